@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a release build, an ASan+UBSan build, then the
+# libFuzzer targets (clang) for a few seconds each on their seed corpora.
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+JOBS=${JOBS:-$(nproc)}
+FUZZ_SECONDS=${FUZZ_SECONDS:-5}
+
+scripts/setup.sh
+
+# Headless: no display and no sound card.
+export SDL_VIDEODRIVER=offscreen
+export SDL_AUDIODRIVER=dummy
+
+run_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j"$JOBS"
+}
+
+echo "== release build"
+run_build build -DCMAKE_BUILD_TYPE=Release
+(cd build && ctest --output-on-failure -j"$JOBS")
+
+echo "== ASan+UBSan build"
+run_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_SANITIZE=ON
+(cd build-asan &&
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j"$JOBS")
+
+echo "== fuzz targets (clang, libFuzzer)"
+CC=clang CXX=clang++ run_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_FUZZ=ON
+shopt -s nullglob
+targets=(build-fuzz/fuzz/fuzz_*)
+if ((${#targets[@]} == 0)); then
+  echo "no fuzz targets were built" >&2
+  exit 1
+fi
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  name=${name#fuzz_}
+  seeds="$ROOT/fuzz/corpus/$name"
+  if [[ ! -d $seeds ]] || [[ -z $(ls -A "$seeds") ]]; then
+    echo "fuzz target $name has no seed corpus in fuzz/corpus/$name" >&2
+    exit 1
+  fi
+  work=$(mktemp -d)
+  echo "-- fuzz $name (${FUZZ_SECONDS}s)"
+  (cd "$work" && "$ROOT/$target" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
+    -timeout=20 -print_final_stats=0 "$work" "$seeds" >"$work/log" 2>&1) || {
+    tail -n 60 "$work/log" >&2
+    echo "fuzz target $name failed" >&2
+    exit 1
+  }
+  rm -rf "$work"
+done
+echo "== all tests passed"

@@ -1,0 +1,18 @@
+#pragma once
+// Basic handle and parameter types of the platform layer.
+
+#include <cstdint>
+
+namespace platform {
+
+// A window is named by an id that is never reused, so a handle stays safe
+// to pass around after its window is gone (operations on it then fail).
+// 0 is no window.
+using WindowHandle = std::uint32_t;
+
+// The two message parameters, one machine word each.
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+}  // namespace platform
