@@ -1,0 +1,96 @@
+#pragma once
+// Files of the game folder (the current directory), named the way the game
+// data names them: CP932 bytes, '\' or '/' between the parts, letters in
+// any case. A game path resolves to the file system's UTF-8 path below the
+// game folder by matching each part without regard to ASCII case; a path
+// that is absolute, climbs out with "..", or does not convert is refused.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The file system path (relative to the current directory) of the regular
+// file at `gamePath`; false when there is none or the path is refused.
+bool ResolveExistingFile(std::string_view gamePath, std::string& out);
+
+// The path to write `gamePath` at: every folder must exist (matched without
+// regard to case), an existing file of any case is reused, a new file takes
+// the name as given. False when refused or when a folder is missing.
+bool ResolveFileToWrite(std::string_view gamePath, std::string& out);
+
+// Whether a regular file exists at `gamePath`.
+bool FileExists(std::string_view gamePath);
+
+enum class SeekFrom { Begin, End, Current };
+
+// A buffered read-only file stream with 64-bit sizes and positions.
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Opens the regular file at `gamePath` (closing first); false when it
+    // cannot. The size is taken from the file's status now.
+    bool Open(std::string_view gamePath);
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+
+    std::int64_t Size() const { return size_; }
+    // Reads up to `count` bytes; answers how many were read.
+    std::size_t Read(void* buffer, std::size_t count);
+    // False when the stream refuses (a position before the start).
+    bool Seek(std::int64_t offset, SeekFrom from);
+    std::int64_t Tell() const;
+
+private:
+    std::FILE* file_ = nullptr;
+    std::int64_t size_ = 0;
+};
+
+// A buffered file writer. `Replace` writes a temporary file beside the
+// target and renames it over the target on a successful Close, so the old
+// file stays whole until the new one is complete on disk. `AppendText`
+// appends to the file itself, storing each line feed as CR LF.
+class FileWriter {
+public:
+    enum class Mode { Replace, AppendText };
+
+    FileWriter() = default;
+    ~FileWriter();  // closes (and so commits) an open file
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    bool Open(std::string_view gamePath, Mode mode);
+    bool IsOpen() const { return file_ != nullptr; }
+    // False when the bytes did not all reach the stream; a replacement is
+    // then abandoned at Close.
+    bool Write(const void* data, std::size_t size);
+    // Finishes the file: for a replacement, flushes, syncs and closes the
+    // temporary file and renames it over the target. False on any failure,
+    // which leaves the target as it was. Nothing happens when not open.
+    bool Close();
+    // Drops an open replacement without touching the target.
+    void Abandon();
+
+private:
+    std::FILE* file_ = nullptr;
+    Mode mode_ = Mode::Replace;
+    bool failed_ = false;
+    std::string target_;
+    std::string temporary_;
+};
+
+// Test hook: called with (temporary, target) after the temporary file of a
+// replacement is complete and closed, just before the rename; answering
+// false fails the replacement there. An empty function removes the hook.
+using ReplaceHook = std::function<bool(const std::string& temporary, const std::string& target)>;
+void SetReplaceHook(ReplaceHook hook);
+
+}  // namespace platform
