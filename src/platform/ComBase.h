@@ -1,0 +1,44 @@
+#pragma once
+// What the COM-shaped interfaces of the platform layer (DirectSound's, and
+// later others) have in common: their integer types, result codes, GUIDs
+// and the reference-counted base.
+
+#include <cstdint>
+
+namespace platform {
+
+using HRESULT = std::int32_t;
+using DWORD = std::uint32_t;
+using LONG = std::int32_t;
+using ULONG = std::uint32_t;
+using BOOL = std::int32_t;
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
+inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
+inline constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110);
+
+constexpr bool Failed(HRESULT hr) { return hr < 0; }
+
+struct GUID {
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    std::uint8_t Data4[8];
+};
+static_assert(sizeof(GUID) == 16);
+
+inline constexpr GUID GUID_NULL{};
+
+// A reference-counted object: the last Release destroys it.
+class IUnknown {
+public:
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    virtual ~IUnknown() = default;
+};
+
+}  // namespace platform
