@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/AudioDevice.h"
+#include "platform/Module.h"
 
 namespace platform {
 namespace {
@@ -276,10 +277,23 @@ HRESULT DirectSoundCreate(const GUID* device, IDirectSound** object, void* outer
     if (outer) return DSERR_NOAGGREGATION;
     // Only the default output can be opened by this layer.
     if (device && std::memcmp(device, &GUID_NULL, sizeof(GUID)) != 0) return DSERR_NODRIVER;
-    auto mixer = OpenAudioDevice(kDeviceRate, kDeviceBits, kDeviceChannels);
+    // Every device object plays through the one audio output, which stays
+    // open while any of them or their buffers live.
+    auto mixer = CurrentAudioMixer();
+    if (!mixer) mixer = OpenAudioDevice(kDeviceRate, kDeviceBits, kDeviceChannels);
     if (!mixer) return DSERR_NODRIVER;
     *object = new DirectSoundDevice(std::move(mixer));
     return DS_OK;
+}
+
+void RegisterDirectSoundModule() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterBuiltinModule(
+            "dsound.dll",
+            {{"DirectSoundEnumerateA", reinterpret_cast<void*>(&DirectSoundEnumerateA)},
+             {"DirectSoundCreate", reinterpret_cast<void*>(&DirectSoundCreate)}});
+    });
 }
 
 }  // namespace platform

@@ -153,4 +153,8 @@ HRESULT DirectSoundCreate(const GUID* device, IDirectSound** object, void* outer
 using DirectSoundEnumerateAProc = HRESULT (*)(LPDSENUMCALLBACKA, void*);
 using DirectSoundCreateProc = HRESULT (*)(const GUID*, IDirectSound**, void*);
 
+// Makes the two entry points loadable as the built-in module "dsound.dll".
+// Safe to call more than once.
+void RegisterDirectSoundModule();
+
 }  // namespace platform

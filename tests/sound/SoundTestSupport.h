@@ -1,0 +1,55 @@
+#pragma once
+// A sound device over the dummy audio output, held so that the test drives
+// the mix itself, inside a scratch game folder.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QelSDK/Sound/QelSoundDevice.h"
+#include "QelSDK/Sound/Windows/DirectSound/QelSoundCardDriverDS.h"
+#include "QelTestSupport.h"
+#include "SoundFixtures.h"
+#include "platform/AudioDevice.h"
+
+namespace qeltest {
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::HoldAudioDevices(true);
+        driver = std::make_shared<QelSDK::CSoundCardDriverDS>(0);
+        ASSERT_EQ(device.Create(driver, {44100, 16, 2}), 0);
+        mixer = platform::CurrentAudioMixer();
+        ASSERT_TRUE(mixer);
+    }
+
+    // Mixes `frames` frames of output and answers them (16-bit stereo).
+    std::vector<std::int16_t> Render(int frames) {
+        std::vector<std::int16_t> out(2 * static_cast<std::size_t>(frames));
+        mixer->Render(out.data(), frames);
+        return out;
+    }
+
+    // Mixes `ms` milliseconds of output in steps of at most `stepMs`,
+    // calling `between` after each step.
+    template <class F>
+    void RenderFor(int ms, int stepMs, F between) {
+        std::vector<std::int16_t> out;
+        for (int done = 0; done < ms; done += stepMs) {
+            int frames = 44100 * std::min(stepMs, ms - done) / 1000;
+            out.resize(2 * static_cast<std::size_t>(frames));
+            mixer->Render(out.data(), frames);
+            between();
+        }
+    }
+
+    ScratchDir folder;
+    std::shared_ptr<QelSDK::CSoundCardDriverDS> driver;
+    QelSDK::CSoundDevice device;
+    std::shared_ptr<platform::AudioMixer> mixer;
+};
+
+}  // namespace qeltest

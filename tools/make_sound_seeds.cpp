@@ -1,0 +1,37 @@
+// Writes the seed corpora of the sound fuzz targets below the folder given
+// (the source tree's fuzz/corpus): a few small WAVE and Ogg Vorbis files.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "../tests/common/SoundFixtures.h"
+
+namespace fs = std::filesystem;
+using namespace qeltest;
+
+namespace {
+
+void Write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_sound_seeds <fuzz/corpus folder>\n";
+        return 2;
+    }
+    fs::path root = argv[1];
+    Write(root / "wave_decoder" / "stereo16.wav", MakeWave(44100, 2, SineTone(44100, 2, 64, 440)));
+    Write(root / "wave_decoder" / "mono8_list.wav",
+          Riff(Chunk("LIST", "odd") + Chunk("fmt ", WaveFormatData(8000, 8, 1)) +
+               Chunk("data", std::string(40, '\x90'))));
+    Write(root / "ogg_decoder" / "mono.ogg", EncodeOgg(8000, 1, SineTone(8000, 1, 800, 300), 0.0f));
+    Write(root / "ogg_decoder" / "stereo.ogg",
+          EncodeOgg(11025, 2, SineTone(11025, 2, 1500, 500), 0.0f));
+    return 0;
+}
