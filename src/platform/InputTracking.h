@@ -1,0 +1,15 @@
+#pragma once
+// Inside the platform layer: the input translation records what the
+// direct queries of InputState.h answer.
+
+#include "platform/Types.h"
+
+namespace platform::detail {
+
+// The cursor at a client point of `hwnd` (which may lie outside it).
+void TrackCursor(WindowHandle hwnd, int clientX, int clientY);
+
+// A key or mouse button (as its virtual key) went down or up.
+void TrackKey(unsigned virtualKey, bool down);
+
+}  // namespace platform::detail
