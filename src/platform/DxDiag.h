@@ -9,14 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/ComBase.h"
+
 namespace platform {
 
-using HRESULT = std::int32_t;
-inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
-inline bool Succeeded(HRESULT hr) { return hr >= 0; }
 
 // Property value types, with the Windows numbers.
 inline constexpr std::uint16_t VT_EMPTY = 0;

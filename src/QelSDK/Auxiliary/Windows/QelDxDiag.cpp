@@ -59,7 +59,7 @@ std::u16string GetDxDiagProperty(const DxDiagContainerPtr& container, const std:
     AssertReport(QEL_HERE, !container, SJIS("まだ設定されていません"));
     if (!container) return {};
     platform::VARIANT value;
-    if (!platform::Succeeded(container->GetProp(name, &value))) return {};
+    if (platform::Failed(container->GetProp(name, &value))) return {};
     char number[16];
     switch (value.vt) {
         case platform::VT_I4:
@@ -80,7 +80,7 @@ std::u16string GetDxDiagProperty(const DxDiagContainerPtr& container, const std:
 
 std::string GetDxDiagSystemInfo(const DxDiagContainerPtr& root) {
     DxDiagContainerPtr system;
-    if (!root || !platform::Succeeded(root->GetChildContainer(u"DxDiag_SystemInfo", &system)) ||
+    if (!root || platform::Failed(root->GetChildContainer(u"DxDiag_SystemInfo", &system)) ||
         !system)
         return {};
     std::u16string text;
@@ -91,16 +91,15 @@ std::string GetDxDiagSystemInfo(const DxDiagContainerPtr& root) {
 std::string GetDxDiagDisplayDevices(const DxDiagContainerPtr& root) {
     DxDiagContainerPtr devices;
     std::uint32_t count = 0;
-    if (!root ||
-        !platform::Succeeded(root->GetChildContainer(u"DxDiag_DisplayDevices", &devices)) ||
-        !devices || !platform::Succeeded(devices->GetNumberOfChildContainers(&count)))
+    if (!root || platform::Failed(root->GetChildContainer(u"DxDiag_DisplayDevices", &devices)) ||
+        !devices || platform::Failed(devices->GetNumberOfChildContainers(&count)))
         return {};
     std::u16string text;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::u16string name;
         DxDiagContainerPtr device;
-        if (!platform::Succeeded(devices->EnumChildContainerNames(i, &name, kMaxNameLength)) ||
-            !platform::Succeeded(devices->GetChildContainer(name, &device)) || !device)
+        if (platform::Failed(devices->EnumChildContainerNames(i, &name, kMaxNameLength)) ||
+            platform::Failed(devices->GetChildContainer(name, &device)) || !device)
             continue;
         text += u"   device    \r\n";
         AppendLines(text, device, kDeviceLines);

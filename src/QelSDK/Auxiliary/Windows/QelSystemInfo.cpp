@@ -29,11 +29,11 @@ bool AppendString(CRegistry& registry, const char* name, const char* label, std:
 
 void AppendDxDiag(std::string& text) {
     std::shared_ptr<platform::DxDiagProvider> provider;
-    if (!platform::Succeeded(platform::CreateDxDiagProvider(&provider)) || !provider) return;
+    if (platform::Failed(platform::CreateDxDiagProvider(&provider)) || !provider) return;
     platform::DXDIAG_INIT_PARAMS params{16, 111, false, nullptr};
-    if (!platform::Succeeded(provider->Initialize(params))) return;
+    if (platform::Failed(provider->Initialize(params))) return;
     DxDiagContainerPtr root;
-    if (!platform::Succeeded(provider->GetRootContainer(&root)) || !root) return;
+    if (platform::Failed(provider->GetRootContainer(&root)) || !root) return;
     text += GetDxDiagSystemInfo(root);
     text += GetDxDiagDisplayDevices(root);
 }
