@@ -97,50 +97,54 @@ void ReadEntries(const std::string& mount, std::vector<char>& buffer) {
     }
 }
 
+// Times `ours` and `bare` in every iteration; the benchmark's time is ours,
+// "ratio" is bare time / our time.
+template <typename Ours, typename Bare>
+void AgainstBare(benchmark::State& state, Ours ours, Bare bare) {
+    double oursTotal = 0, bareTotal = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        ours();
+        auto middle = std::chrono::steady_clock::now();
+        bare();
+        auto end = std::chrono::steady_clock::now();
+        oursTotal += Seconds(middle - start);
+        bareTotal += Seconds(end - middle);
+        state.SetIterationTime(Seconds(middle - start));
+    }
+    state.counters["ratio"] = bareTotal / oursTotal;
+    state.SetBytesProcessed(state.iterations() * kEntries * kEntrySize);
+}
+
 void ZlibEntriesAgainstBareInflate(benchmark::State& state) {
     Data& data = TheData();
     std::vector<char> buffer(kEntrySize);
-    double ours = 0, bare = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        ReadEntries("zlib", buffer);
-        auto middle = std::chrono::steady_clock::now();
-        for (const std::string& stream : data.streams) {
-            uLongf size = kEntrySize;
-            if (uncompress(reinterpret_cast<Bytef*>(buffer.data()), &size,
-                           reinterpret_cast<const Bytef*>(stream.data()), stream.size()) != Z_OK)
-                std::abort();
-        }
-        auto end = std::chrono::steady_clock::now();
-        ours += Seconds(middle - start);
-        bare += Seconds(end - middle);
-        state.SetIterationTime(Seconds(middle - start));
-    }
-    state.counters["ratio"] = bare / ours;
-    state.SetBytesProcessed(state.iterations() * kEntries * kEntrySize);
+    AgainstBare(
+        state, [&] { ReadEntries("zlib", buffer); },
+        [&] {
+            for (const std::string& stream : data.streams) {
+                uLongf size = kEntrySize;
+                if (uncompress(reinterpret_cast<Bytef*>(buffer.data()), &size,
+                               reinterpret_cast<const Bytef*>(stream.data()),
+                               stream.size()) != Z_OK)
+                    std::abort();
+            }
+        });
 }
 BENCHMARK(ZlibEntriesAgainstBareInflate)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void StoredEntriesAgainstPlainFile(benchmark::State& state) {
     TheData();
     std::vector<char> buffer(kEntrySize);
-    double ours = 0, bare = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        ReadEntries("stored", buffer);
-        auto middle = std::chrono::steady_clock::now();
-        std::FILE* plain = std::fopen("plain.bin", "rb");
-        for (int i = 0; i < kEntries; ++i) {
-            if (std::fread(buffer.data(), 1, kEntrySize, plain) != kEntrySize) std::abort();
-        }
-        std::fclose(plain);
-        auto end = std::chrono::steady_clock::now();
-        ours += Seconds(middle - start);
-        bare += Seconds(end - middle);
-        state.SetIterationTime(Seconds(middle - start));
-    }
-    state.counters["ratio"] = bare / ours;
-    state.SetBytesProcessed(state.iterations() * kEntries * kEntrySize);
+    AgainstBare(
+        state, [&] { ReadEntries("stored", buffer); },
+        [&] {
+            std::FILE* plain = std::fopen("plain.bin", "rb");
+            for (int i = 0; i < kEntries; ++i) {
+                if (std::fread(buffer.data(), 1, kEntrySize, plain) != kEntrySize) std::abort();
+            }
+            std::fclose(plain);
+        });
 }
 BENCHMARK(StoredEntriesAgainstPlainFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 

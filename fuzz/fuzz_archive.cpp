@@ -7,25 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzQuiet.h"
 #include "QelSDK/Auxiliary/FileIO/QelPackFile2.h"
-#include "QelSDK/Auxiliary/QelDebug.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
 // The names the seed archives hold (made with qafpack from a folder of
 // these files).
 const char* const kNames[] = {"a.txt", "sub\\b.bin", "sub\\c.txt", "d.txt", "empty"};
-
-void Quiet() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // Reports and log lines would otherwise show boxes and fill a file.
-    platform::SetMessageBoxHook(
-        [](const std::string&, const std::string&, unsigned) { return platform::IDNO; });
-    QelSDK::SetLogHandler(0, [](const char*, int, int, const char*) {});
-}
 
 void ReadAll(QelSDK::IFileRead& reader) {
     std::vector<std::uint8_t> buffer(4096);
@@ -41,7 +30,8 @@ void ReadAll(QelSDK::IFileRead& reader) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Quiet();
+    static const bool quiet = (QuietDiagnostics(), true);
+    (void)quiet;
     {
         std::ofstream out("fuzz.dat", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

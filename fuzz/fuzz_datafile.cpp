@@ -5,25 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzQuiet.h"
 #include "QelSDK/Auxiliary/QelDataFileParser.h"
-#include "QelSDK/Auxiliary/QelDebug.h"
-#include "platform/MessageBox.h"
-
-namespace {
-
-void Quiet() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    platform::SetMessageBoxHook(
-        [](const std::string&, const std::string&, unsigned) { return platform::IDNO; });
-    QelSDK::SetLogHandler(0, [](const char*, int, int, const char*) {});
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Quiet();
+    static const bool quiet = (QuietDiagnostics(), true);
+    (void)quiet;
     std::vector<std::uint8_t> bytes(data, data + size);
     QelSDK::CDataFileParser parser;
     if (parser.LoadFromMemory(bytes) != 0) return 0;

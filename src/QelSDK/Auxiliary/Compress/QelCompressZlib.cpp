@@ -11,12 +11,20 @@ Bytef* Buffer(const void* p) {
     return p ? static_cast<Bytef*>(const_cast<void*>(p)) : &empty;
 }
 
-void Point(z_stream& s, const void* source, std::uint32_t sourceSize, void* destination,
-           std::uint32_t capacity) {
+// One finishing call of `step` over the whole source; `s` was initialised
+// by the caller and is ended here on every path.
+int RunOnce(z_stream& s, int (*step)(z_streamp, int), int (*end)(z_streamp), const void* source,
+            std::uint32_t sourceSize, void* destination, std::uint32_t capacity, int& outSize) {
     s.next_in = Buffer(source);
     s.avail_in = sourceSize;
     s.next_out = Buffer(destination);
     s.avail_out = destination ? capacity : 0;
+    int answer = step(&s, Z_FINISH);
+    uLong total = s.total_out;
+    end(&s);
+    if (answer != Z_STREAM_END) return 2;
+    outSize = static_cast<int>(total);
+    return 0;
 }
 
 }  // namespace
@@ -25,26 +33,14 @@ int CCompressZlib::Compress(const void* source, std::uint32_t sourceSize, void* 
                             std::uint32_t capacity, int& outSize) {
     z_stream s{};
     if (deflateInit(&s, Z_DEFAULT_COMPRESSION) != Z_OK) return 1;
-    Point(s, source, sourceSize, destination, capacity);
-    int answer = deflate(&s, Z_FINISH);
-    uLong total = s.total_out;
-    deflateEnd(&s);
-    if (answer != Z_STREAM_END) return 2;
-    outSize = static_cast<int>(total);
-    return 0;
+    return RunOnce(s, deflate, deflateEnd, source, sourceSize, destination, capacity, outSize);
 }
 
 int CCompressZlib::Decompress(const void* source, std::uint32_t sourceSize, void* destination,
                               std::uint32_t capacity, int& outSize) {
     z_stream s{};
     if (inflateInit(&s) != Z_OK) return 1;
-    Point(s, source, sourceSize, destination, capacity);
-    int answer = inflate(&s, Z_FINISH);
-    uLong total = s.total_out;
-    inflateEnd(&s);
-    if (answer != Z_STREAM_END) return 2;
-    outSize = static_cast<int>(total);
-    return 0;
+    return RunOnce(s, inflate, inflateEnd, source, sourceSize, destination, capacity, outSize);
 }
 
 }  // namespace QelSDK
