@@ -1,5 +1,5 @@
 #pragma once
-// A framework with its own window class and one window, the real message
+// The framework's test fixture with one window, the real message
 // pump, and window-system events pushed into it.
 
 #include <SDL.h>
@@ -9,23 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "../framework/FrameworkFixture.h"
 #include "QelSDK/FrameWork/Windows/QelApplicationWindows.h"
-#include "QelSDK/FrameWork/Windows/QelInitializeWindows.h"
 #include "QelSDK/FrameWork/Windows/QelWindow.h"
 #include "platform/Messages.h"
-#include "platform/Module.h"
 #include "platform/WindowSystem.h"
 
 namespace qeltest {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public FrameworkTest {
 protected:
     void SetUp() override {
-        static int serial = 0;
-        framework_ = std::make_unique<QelSDK::CInitializeWindows>(
-            platform::GetModuleHandle(nullptr), nullptr, "", platform::SW_SHOWDEFAULT);
-        std::string name = "QelInputTest" + std::to_string(++serial);
-        ASSERT_EQ(framework_->Initialize(name.c_str()), 0);
+        FrameworkTest::SetUp();
         window_ = std::make_unique<QelSDK::CWindow>();
         window_->SetPosition(100, 50);
         ASSERT_EQ(window_->Create(0, "input", 640, 480), 0);
@@ -33,7 +28,7 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        framework_.reset();
+        FrameworkTest::TearDown();
     }
 
     platform::WindowHandle Hwnd() const { return window_->GetHandle(); }
@@ -125,7 +120,6 @@ protected:
         int Run() override { return 0; }
     };
 
-    std::unique_ptr<QelSDK::CInitializeWindows> framework_;
     std::unique_ptr<QelSDK::CWindow> window_;
     App app_;
     std::vector<QelSDK::WINDOWMESSAGE> seen_;
