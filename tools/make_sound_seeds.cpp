@@ -1,5 +1,6 @@
 // Writes the seed corpora of the sound fuzz targets below the folder given
-// (the source tree's fuzz/corpus): a few small WAVE and Ogg Vorbis files.
+// (the source tree's fuzz/corpus): a few small WAVE and Ogg Vorbis files and
+// music track tables.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,5 +34,11 @@ int main(int argc, char** argv) {
     Write(root / "ogg_decoder" / "mono.ogg", EncodeOgg(8000, 1, SineTone(8000, 1, 800, 300), 0.0f));
     Write(root / "ogg_decoder" / "stereo.ogg",
           EncodeOgg(11025, 2, SineTone(11025, 2, 1500, 500), 0.0f));
+    Write(root / "bgm_track_table" / "BGMDATA.txt",
+          "; index, loop start, start, file\r\n"
+          "#bgm 1, 12000, 0, \"bgm\\bgm01.ogg\"\r\n"
+          "#bgm 2, 0, 1500, \"bgm\\bgm02.ogg\"\r\n"
+          "#bgm 5, 3000, 0, \"bgm\\bgm05.ogg\"\r\n");
+    Write(root / "bgm_track_table" / "odd.txt", "#a -1,0,0,\"x\"\n#b 2147483647\n#c 3,\"q\",7,9\n");
     return 0;
 }

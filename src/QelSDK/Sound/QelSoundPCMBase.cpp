@@ -5,6 +5,7 @@
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Sound/QelSoundDevice.h"
+#include "QelSDK/Sound/SoundDecoder/QelSoundDecoderFactory.h"
 
 namespace QelSDK {
 
@@ -16,6 +17,20 @@ bool CSoundPCMBase::CheckBuffer() const {
 std::shared_ptr<ISoundBuffer> CSoundPCMBase::NewBuffer() {
     ISoundCardDriver* driver = GetSoundCardDriver();
     return driver ? driver->CreateBuffer() : nullptr;
+}
+
+int CSoundPCMBase::OpenDecoder(const SOURCELOCATION& where, const std::string& fileName,
+                               std::shared_ptr<ISoundDecoder>& decoder) {
+    auto factory = GetSoundDecoderFactory();
+    if (!factory || factory->CreateDecoder(fileName, decoder) != 0) {
+        LogMessage(where, 0, SJIS("%s の読み取りクラスの作成に失敗"), fileName.c_str());
+        return 1;
+    }
+    if (decoder->Open(fileName) != 0) {
+        LogMessage(where, 0, SJIS("%s の読み込みに失敗"), fileName.c_str());
+        return 2;
+    }
+    return 0;
 }
 
 void CSoundPCMBase::Stop() {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Sound/QelSound.h"
 #include "QelSDK/Sound/QelSoundBuffer.h"
+#include "QelSDK/Sound/SoundDecoder/QelSoundDecoder.h"
 
 namespace QelSDK {
 
@@ -27,6 +29,11 @@ protected:
     bool CheckBuffer() const;
     // A new buffer of the current driver, null when there is no driver.
     static std::shared_ptr<ISoundBuffer> NewBuffer();
+    // The first steps of a load: a decoder for the file, opened. 0; 1 no
+    // decoder takes the file; 2 it cannot be opened. Failures are logged
+    // with the caller's location.
+    static int OpenDecoder(const SOURCELOCATION& where, const std::string& fileName,
+                           std::shared_ptr<ISoundDecoder>& decoder);
 
     std::shared_ptr<ISoundBuffer> buffer_;
     int rate_ = 0;

@@ -6,7 +6,6 @@
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Sound/QelSoundDevice.h"
-#include "QelSDK/Sound/SoundDecoder/QelSoundDecoderFactory.h"
 
 namespace QelSDK {
 
@@ -42,15 +41,7 @@ void CSoundPCMStatic::Release() {
 int CSoundPCMStatic::Load(const std::string& fileName) {
     Release();
     std::shared_ptr<ISoundDecoder> decoder;
-    auto factory = GetSoundDecoderFactory();
-    if (!factory || factory->CreateDecoder(fileName, decoder) != 0) {
-        LogMessage(QEL_HERE, 0, SJIS("%s の読み取りクラスの作成に失敗"), fileName.c_str());
-        return 1;
-    }
-    if (decoder->Open(fileName) != 0) {
-        LogMessage(QEL_HERE, 0, SJIS("%s の読み込みに失敗"), fileName.c_str());
-        return 2;
-    }
+    if (int failed = OpenDecoder(QEL_HERE, fileName, decoder)) return failed;
     const int rate = decoder->GetRate(), bits = decoder->GetBits();
     const int channels = decoder->GetChannels(), total = decoder->GetTotal();
     auto buffer = NewBuffer();

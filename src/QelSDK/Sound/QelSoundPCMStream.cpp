@@ -8,7 +8,6 @@
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Sound/QelSoundDevice.h"
-#include "QelSDK/Sound/SoundDecoder/QelSoundDecoderFactory.h"
 
 namespace QelSDK {
 namespace {
@@ -100,15 +99,7 @@ void CSoundPCMStream::Release() {
 int CSoundPCMStream::Load(const std::string& fileName) {
     Release();
     std::shared_ptr<ISoundDecoder> decoder;
-    auto factory = GetSoundDecoderFactory();
-    if (!factory || factory->CreateDecoder(fileName, decoder) != 0) {
-        LogMessage(QEL_HERE, 0, SJIS("%s の読み取りクラスの作成に失敗"), fileName.c_str());
-        return 1;
-    }
-    if (decoder->Open(fileName) != 0) {
-        LogMessage(QEL_HERE, 0, SJIS("%s の読み込みに失敗"), fileName.c_str());
-        return 2;
-    }
+    if (int failed = OpenDecoder(QEL_HERE, fileName, decoder)) return failed;
     auto buffer = NewBuffer();
     rate_ = decoder->GetRate();
     bits_ = decoder->GetBits();

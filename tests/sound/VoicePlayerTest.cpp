@@ -1,0 +1,146 @@
+// The voice player, unthreaded and threaded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "LogCapture.h"
+#include "QelSDK/Sound/QelVoicePlayer.h"
+#include "SoundTestSupport.h"
+#include "platform/MessageBox.h"
+
+using namespace QelSDK;
+using namespace qeltest;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class VoicePlayer : public SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        folder.WriteFile("a.wav", MakeWave(44100, 2, std::vector<std::int16_t>(2 * 44100, 8000)));
+        folder.WriteFile("b.wav", MakeWave(44100, 2, std::vector<std::int16_t>(2 * 44100, -32768)));
+    }
+
+    // Waits for the threaded player to carry out what was posted.
+    void Settle(CVoicePlayer& voice) {
+        for (int i = 0; i < 300; ++i) {
+            if (voice.IsEnd() || voice.GetLevel(0) > 0 || voice.GetLevel(1) > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    LogCapture log;
+};
+
+TEST_F(VoicePlayer, APlayedVoiceIsHeardAtItsVolumeWithItsLevel) {
+    CVoicePlayer voice;
+    voice.Initialize(false);
+    voice.LoadFile("b.wav");
+    EXPECT_EQ(voice.GetLevel(0), 0.0f) << "not playing yet";
+    voice.Play(0);
+    EXPECT_FALSE(voice.IsEnd());
+    EXPECT_FLOAT_EQ(voice.GetLevel(0), 100.0f);
+    EXPECT_EQ(voice.GetLevel(1), 0.0f);
+    EXPECT_EQ(voice.GetLevel(-1), 0.0f);
+    // 5000, the volume after construction, is about -6 dB.
+    EXPECT_NEAR(Render(1)[0], -32768 / 2, 200);
+    voice.SetVolume(10000);
+    EXPECT_EQ(Render(1)[0], -32768);
+}
+
+TEST_F(VoicePlayer, StopAllFadesEachPlayingChannelOutInTenSteps) {
+    CVoicePlayer voice;
+    voice.Initialize(false);
+    voice.Load({"a.wav", "b.wav"});
+    voice.PlayAll();
+    auto start = Clock::now();
+    voice.StopAll();
+    auto took = Clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(38)) << "about 20 ms per playing channel";
+    EXPECT_LT(took, std::chrono::milliseconds(400));
+    EXPECT_TRUE(voice.IsEnd());
+}
+
+TEST_F(VoicePlayer, MutedPlaysDoNothingAndUnmutingStartsNothing) {
+    CVoicePlayer voice;
+    voice.Initialize(false);
+    voice.LoadFile("a.wav");
+    voice.Play(0);
+    voice.SetMute(true);
+    EXPECT_TRUE(voice.IsEnd()) << "muting stops what plays";
+    voice.Play(0);
+    EXPECT_TRUE(voice.IsEnd());
+    voice.SetMute(false);
+    EXPECT_TRUE(voice.IsEnd());
+    voice.Play(0);
+    EXPECT_FALSE(voice.IsEnd());
+}
+
+TEST_F(VoicePlayer, AnEmptyNameKeepsItsChannel) {
+    CVoicePlayer voice;
+    voice.Initialize(false);
+    voice.LoadFile("a.wav");
+    voice.Load({"", "b.wav"});
+    voice.Play(0);
+    EXPECT_GT(voice.GetLevel(0), 0.0f) << "channel 0 still holds a.wav";
+    voice.Play(1);
+    EXPECT_FLOAT_EQ(voice.GetLevel(1), 100.0f);
+    voice.Play(2);  // beyond the channels: nothing
+}
+
+TEST_F(VoicePlayer, AMissingVoiceIsReportedAndEndsTheList) {
+    MessageBoxAnswer answer(platform::IDNO);
+    CVoicePlayer voice;
+    voice.Initialize(false);
+    voice.Load({"gone.ogg", "a.wav"});
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_NE(answer.LastText().find(SJIS("gone.ogg ファイルがありません")), std::string::npos);
+    voice.PlayAll();
+    EXPECT_TRUE(voice.IsEnd()) << "neither the missing voice nor the one after it plays";
+}
+
+TEST_F(VoicePlayer, ThreadedANewerLoadDiscardsEarlierLoadsAndPlaysButNotOtherCommands) {
+    MessageBoxAnswer answer(platform::IDNO);
+    CVoicePlayer voice;
+    voice.Initialize(true);
+    voice.Load({"a.wav", "a.wav"});
+    voice.PlayAll();
+    Settle(voice);
+    ASSERT_FALSE(voice.IsEnd());
+    // The worker spends about 40 ms fading these out; the rest queues up.
+    voice.StopAll();
+    voice.LoadFile("gone.ogg");
+    voice.Play(0);
+    voice.SetVolume(10000);
+    voice.LoadFile("b.wav");
+    voice.Play(0);
+    EXPECT_FALSE(voice.IsEnd()) << "commands wait in the queue";
+    Settle(voice);
+    EXPECT_EQ(answer.Count(), 0) << "the missing voice was never loaded";
+    EXPECT_FLOAT_EQ(voice.GetLevel(0), 100.0f);
+    EXPECT_EQ(voice.GetLevel(1), 0.0f) << "the list of one name left one channel";
+    EXPECT_EQ(Render(1)[0], -32768) << "the volume command was kept";
+}
+
+TEST_F(VoicePlayer, ThreadedStopAllAndDestructionEndPromptly) {
+    auto voice = std::make_unique<CVoicePlayer>();
+    voice->Initialize(true);
+    voice->LoadFile("a.wav");
+    voice->Play(0);
+    Settle(*voice);
+    EXPECT_FALSE(voice->IsEnd());
+    voice->StopAll();
+    for (int i = 0; i < 100 && !voice->IsEnd(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(voice->IsEnd());
+    auto start = Clock::now();
+    voice.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(250));
+}
+
+}  // namespace
