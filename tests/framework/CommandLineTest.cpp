@@ -26,22 +26,21 @@ struct SplitCase {
 };
 
 TEST(SplitCommandLine, FollowsTheQuotingRules) {
-    const SplitCase cases[] = {
-        {"prog a  \"b c\" \"\"", {"prog", "a", "b c", ""}},
-        {"prog \"x\\\"y\"", {"prog", "x\"y"}},
-        // A quote not followed by a blank does not close and is dropped.
-        {"prog a\"b c\"d", {"prog", "ab cd"}},
-        {"prog \"abc", {"prog", "abc"}},
-        {"prog a ", {"prog", "a"}},
-        {"", {}},
-        {"    ", {}},
-        {"\"\" x", {"", "x"}},
-        {"a\tb c", {"a\tb", "c"}},  // only the blank separates
-        {"\"a \" b", {"a ", "b"}},
-        {"\"a\"b\" c", {"ab", "c"}},  // an inner quote keeps them open
-        {"a\\\"b", {"a\\b"}},         // outside quotes the backslash stays
-        // Two-byte characters pass whole, whatever their trail byte.
-        {"\x83\x5c \x82\xa0", {"\x83\x5c", "\x82\xa0"}}};
+    const SplitCase cases[] = {{"prog a  \"b c\" \"\"", {"prog", "a", "b c", ""}},
+                               {"prog \"x\\\"y\"", {"prog", "x\"y"}},
+                               // A quote not followed by a blank does not close and is dropped.
+                               {"prog a\"b c\"d", {"prog", "ab cd"}},
+                               {"prog \"abc", {"prog", "abc"}},
+                               {"prog a ", {"prog", "a"}},
+                               {"", {}},
+                               {"    ", {}},
+                               {"\"\" x", {"", "x"}},
+                               {"a\tb c", {"a\tb", "c"}},  // only the blank separates
+                               {"\"a \" b", {"a ", "b"}},
+                               {"\"a\"b\" c", {"ab", "c"}},  // an inner quote keeps them open
+                               {"a\\\"b", {"a\\b"}},         // outside quotes the backslash stays
+                               // Two-byte characters pass whole, whatever their trail byte.
+                               {"\x83\x5c \x82\xa0", {"\x83\x5c", "\x82\xa0"}}};
     for (const SplitCase& c : cases)
         EXPECT_EQ(Split(c.text), c.expected) << "line: [" << c.text << "]";
 }

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "QelSDK/FrameWork/Windows/QelMutex.h"
+#include "QelTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The game's single-instance mutex.
+constexpr const char* kGameMutex = "Morvane-QelSDK-SingleInstance";
+
+// Runs the game headless, with its lock file in a folder of the test's own.
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_ = std::filesystem::path(QEL_TEST_BINARY_DIR) / "morvane";
+        ASSERT_TRUE(std::filesystem::exists(game_)) << game_;
+        setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        for (pid_t p : started_) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
+    }
+
+    pid_t Start() {
+        pid_t child = fork();
+        if (child == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            execl(game_.c_str(), game_.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        started_.push_back(child);
+        return child;
+    }
+
+    // The exit code within `limit`; -1 when it is still running, -2 when it
+    // ended by a signal.
+    int WaitExit(pid_t p, std::chrono::milliseconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        do {
+            int status = 0;
+            if (waitpid(p, &status, WNOHANG) == p) {
+                std::erase(started_, p);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return -1;
+    }
+
+    bool GameHoldsTheMutex() {
+        QelSDK::CMutex probe;
+        return probe.Create(kGameMutex, true) == 2;
+    }
+
+    qeltest::ScratchDir dir_;
+    std::filesystem::path game_;
+    std::vector<pid_t> started_;
+};
+
+TEST_F(GameRun, RunsAsOneInstanceAndEndsNormallyOnTermination) {
+    pid_t first = Start();
+    auto end = std::chrono::steady_clock::now() + 30s;
+    while (!GameHoldsTheMutex() && std::chrono::steady_clock::now() < end) {
+        ASSERT_EQ(WaitExit(first, 10ms), -1) << "the game ended at start-up";
+    }
+    ASSERT_TRUE(GameHoldsTheMutex());
+
+    // A second copy returns 0 at once.
+    pid_t second = Start();
+    EXPECT_EQ(WaitExit(second, 30s), 0);
+
+    // The first keeps running its loop until it is asked to end, and then
+    // goes through its normal shutdown.
+    EXPECT_EQ(WaitExit(first, 300ms), -1);
+    ASSERT_EQ(kill(first, SIGTERM), 0);
+    EXPECT_EQ(WaitExit(first, 30s), 0);
+    EXPECT_FALSE(GameHoldsTheMutex());
+}
+
+}  // namespace
