@@ -41,6 +41,7 @@ public:
     void RemoveListener(IWindowMessageListener* listener, platform::WindowHandle hwnd);
 
     platform::InstanceHandle GetInstanceHandle() const { return instance_; }
+    platform::InstanceHandle GetPreviousInstanceHandle() const { return previous_; }
     int GetShowCommand() const { return showCommand_; }
     const std::string& GetCommandLineText() const { return commandLine_; }
     const std::string& GetClassName() const { return className_; }
