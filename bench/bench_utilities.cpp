@@ -1,6 +1,6 @@
 // The small utilities against the standard library they stand in for. Each
-// benchmark runs both and reports the engine's time per call over the
-// library's as "ratio".
+// benchmark runs both; "ratio" is the library's time over the engine's
+// (above 1: the engine's is faster).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,7 +28,7 @@ void Compare(benchmark::State& state, Ours ours, Bare bare) {
         oursSeconds += std::chrono::duration<double>(t1 - t0).count();
         bareSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
-    state.counters["ratio"] = bareSeconds > 0 ? oursSeconds / bareSeconds : 0;
+    state.counters["ratio"] = oursSeconds > 0 ? bareSeconds / oursSeconds : 0;
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 
