@@ -52,7 +52,9 @@ public:
         return true;
     }
 
-    bool U8(std::uint8_t& v) { return Field(v, 1, [](const std::uint8_t* p) { return *p; }); }
+    bool U8(std::uint8_t& v) {
+        return Field(v, 1, [](const std::uint8_t* p) { return *p; });
+    }
     bool BE16(std::uint16_t& v) { return Field(v, 2, LoadBE16); }
     bool BE32(std::uint32_t& v) { return Field(v, 4, LoadBE32); }
     bool BE16(std::int16_t& v) { return Field(v, 2, LoadBE16); }

@@ -28,8 +28,8 @@ public:
 
 class IImageFile : public ISurfaceBuffer, public IImageFileCreator {
 public:
-    using ISurfaceBuffer::Create;
     using IImageFileCreator::Create;
+    using ISurfaceBuffer::Create;
 
     // 0 read, else a reader-specific code; after a failure the image is
     // empty.

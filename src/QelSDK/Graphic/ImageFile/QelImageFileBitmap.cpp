@@ -73,9 +73,9 @@ void CImageFileBitmap::Release() {
 
 int CImageFileBitmap::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
     if (!CheckCreated()) return 1;
-    info = std::make_shared<ISurfaceBufferInfoReverse>(
-        pixels_.data(), palette_.empty() ? nullptr : palette_.data(), width_, height_, format_,
-        pitch_);
+    info = std::make_shared<ISurfaceBufferInfoReverse>(pixels_.data(),
+                                                       palette_.empty() ? nullptr : palette_.data(),
+                                                       width_, height_, format_, pitch_);
     return 0;
 }
 
@@ -158,8 +158,8 @@ int CImageFileBitmap::Save(const std::string& path) {
     if (!CheckCreated()) return 1;
     const std::uint32_t bits = GetPixelFormatBits(format_);
     const bool hasTable = bits == 8;
-    const std::uint32_t offset =
-        static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize) + (hasTable ? kPaletteBytes : 0);
+    const std::uint32_t offset = static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize) +
+                                 (hasTable ? kPaletteBytes : 0);
     std::array<std::uint8_t, kFileHeaderSize + kInfoHeaderSize> header{};
     std::uint8_t* h = header.data();
     h[0] = 'B';
@@ -176,7 +176,8 @@ int CImageFileBitmap::Save(const std::string& path) {
     CFileWrite file;
     if (file.Open(path, 0) != 0) return 1;
     const int pixelBytes = static_cast<int>(pixels_.size());
-    bool written = file.Write(h, static_cast<int>(header.size())) == static_cast<int>(header.size());
+    bool written =
+        file.Write(h, static_cast<int>(header.size())) == static_cast<int>(header.size());
     if (written && hasTable) written = file.Write(palette_.data(), kPaletteBytes) == kPaletteBytes;
     if (written) written = file.Write(pixels_.data(), pixelBytes) == pixelBytes;
     // A failed write leaves the earlier file in place when the writer closes.

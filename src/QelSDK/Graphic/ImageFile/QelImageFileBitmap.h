@@ -14,12 +14,12 @@ class CImageFileBitmap : public IImageFile {
 public:
     // Load results beyond 0.
     enum {
-        kNotBitmap = 1,       // does not begin "BM"
+        kNotBitmap = 1,  // does not begin "BM"
         kFileHeaderShort = 2,
         kInfoHeaderShort = 3,
-        kPaletteShort = 4,    // also a colour count above 256
+        kPaletteShort = 4,  // also a colour count above 256
         kPixelsShort = 5,
-        kNotRead = 6,         // compressed, bit fields, top-down, a size or depth refused
+        kNotRead = 6,  // compressed, bit fields, top-down, a size or depth refused
     };
 
     int GetWidth() const override;

@@ -128,14 +128,15 @@ int CImageFileDirectDrawSurface::Load(const ImageBytes& bytes) {
     if (bytes.size() < kHeaderSize) return kHeaderShort;
     const std::int32_t height = static_cast<std::int32_t>(LoadLE32(h + 12));
     const std::int32_t width = static_cast<std::int32_t>(LoadLE32(h + 16));
-    const DdsPixelFormat pf{LoadLE32(h + 80), h + 84, LoadLE32(h + 88), LoadLE32(h + 92),
-                            LoadLE32(h + 96), LoadLE32(h + 100), LoadLE32(h + 104)};
+    const DdsPixelFormat pf{LoadLE32(h + 80), h + 84,           LoadLE32(h + 88),
+                            LoadLE32(h + 92), LoadLE32(h + 96), LoadLE32(h + 100),
+                            LoadLE32(h + 104)};
     const PIXELFORMAT format = FormatOf(pf);
     if (format == PF_NONE) return kUnknownFormat;
     if (!IsSurfaceSizeAllowed(width, height)) return kSizeRefused;
-    const std::uint64_t size =
-        IsBlockFormat(format) ? BlockRowBytes(width, format) * BlockRows(height)
-                              : PackedSurfaceBytes(width, height, GetPixelFormatBits(format));
+    const std::uint64_t size = IsBlockFormat(format)
+                                   ? BlockRowBytes(width, format) * BlockRows(height)
+                                   : PackedSurfaceBytes(width, height, GetPixelFormatBits(format));
     if (size > bytes.size() - kHeaderSize) return kPixelsShort;
     pixels_.assign(h + kHeaderSize, h + kHeaderSize + size);
     width_ = width;

@@ -280,7 +280,7 @@ int CImageFilePNG::Save(const std::string& path) {
     png_destroy_write_struct(&png, &info);
     if (!encodedWhole) return 1;
     return CFileWrite::WriteFile(path, encoded.data(), static_cast<int>(encoded.size())) == 0 ? 0
-                                                                                             : 1;
+                                                                                              : 1;
 }
 
 }  // namespace QelSDK

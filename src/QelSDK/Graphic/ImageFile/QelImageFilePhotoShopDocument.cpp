@@ -22,8 +22,8 @@ struct BlendKey {
     int code;
 };
 constexpr BlendKey kBlendKeys[] = {
-    {"norm", 0}, {"dark", 1}, {"lite", 2}, {"hue ", 3}, {"sat ", 4},  {"colr", 5},
-    {"lum ", 6}, {"mul ", 7}, {"scrn", 8}, {"diss", 9}, {"over", 10}, {"hLit", 11},
+    {"norm", 0},  {"dark", 1},  {"lite", 2},  {"hue ", 3},  {"sat ", 4},  {"colr", 5},
+    {"lum ", 6},  {"mul ", 7},  {"scrn", 8},  {"diss", 9},  {"over", 10}, {"hLit", 11},
     {"sLit", 12}, {"diff", 13}, {"div ", 14}, {"idiv", 15},
 };
 
@@ -37,11 +37,16 @@ int BlendCode(const std::uint8_t* key) {
 // The byte of a B, G, R, A pixel a channel fills; -1 for masks and others.
 int BytePosition(std::int16_t id) {
     switch (id) {
-        case 0: return 2;
-        case 1: return 1;
-        case 2: return 0;
-        case -1: return 3;
-        default: return -1;
+        case 0:
+            return 2;
+        case 1:
+            return 1;
+        case 2:
+            return 0;
+        case -1:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -225,7 +230,8 @@ int CImageFilePhotoShopDocument::ReadLayers(CByteReader& section) {
     for (int i = 0; i < count; ++i) {
         layers_.emplace_back();
         channels.emplace_back();
-        if (const int result = ReadLayerRecord(info, layers_.back(), channels.back()); result != 0) {
+        if (const int result = ReadLayerRecord(info, layers_.back(), channels.back());
+            result != 0) {
             return result;
         }
     }
@@ -348,8 +354,8 @@ int CImageFilePhotoShopDocument::ReadComposite(CByteReader& r) {
     std::vector<std::uint8_t> row;
     for (std::uint32_t c = 0; c < bytesPerPixel; ++c) {
         const Plane target{pixels_.data() + positions[c], bytesPerPixel, w, h};
-        const int result = compression == kRaw ? CopyRawPlane(r, target)
-                                                : UnpackPlane(lengths, r, target, row);
+        const int result =
+            compression == kRaw ? CopyRawPlane(r, target) : UnpackPlane(lengths, r, target, row);
         if (result != 0) return result;
     }
     return 0;

@@ -34,8 +34,8 @@ class CImageFilePhotoShopDocument : public IImageFile {
 public:
     enum {
         kNotPsd = 1,
-        kTruncated = 2,      // a section, record or channel runs past its end
-        kNotRead = 3,        // not RGB, not 8 bits, or the large-document variant
+        kTruncated = 2,  // a section, record or channel runs past its end
+        kNotRead = 3,    // not RGB, not 8 bits, or the large-document variant
         kSizeRefused = 4,
         kBadChannelData = 5,  // an unknown compression or damaged packed rows
     };

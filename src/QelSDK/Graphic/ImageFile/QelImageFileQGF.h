@@ -16,7 +16,7 @@ public:
         kNotQgf = 1,
         kBodyDamaged = 2,  // the body does not inflate
         kHeaderShort = 3,
-        kNotRead = 4,  // bits per pixel other than 8, 24 and 32
+        kNotRead = 4,      // bits per pixel other than 8, 24 and 32
         kSizeRefused = 5,  // a refused size, or a body too short for its pixels
     };
 

@@ -56,8 +56,8 @@ int CImageFileTarga::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
         info = std::make_shared<ISurfaceBufferInfoNormal>(pixels_.data(), nullptr, width_, height_,
                                                           format_, pitch);
     } else {
-        info = std::make_shared<ISurfaceBufferInfoReverse>(pixels_.data(), nullptr, width_,
-                                                           height_, format_, pitch);
+        info = std::make_shared<ISurfaceBufferInfoReverse>(pixels_.data(), nullptr, width_, height_,
+                                                           format_, pitch);
     }
     return 0;
 }
