@@ -32,7 +32,7 @@ template <class F>
 inline void Unrolled8(std::int64_t first, std::int64_t last, F&& f) {
     std::int64_t j = first;
     for (; j + 8 <= last; j += 8) {
-        f(j), f(j + 1), f(j + 2), f(j + 3), f(j + 4), f(j + 5), f(j + 6), f(j + 7);
+        for (int k = 0; k < 8; ++k) f(j + k);
     }
     for (; j < last; ++j) f(j);
 }

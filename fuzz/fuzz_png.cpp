@@ -1,0 +1,12 @@
+// The PNG reader over arbitrary bytes, through the image-file factory.
+#include "ImageFuzz.h"
+#include "QelSDK/Graphic/ImageFile/QelImageFilePNG.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    imagefuzz::Quiet();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return imagefuzz::Run<QelSDK::CImageFilePNG>(data, size);
+}
