@@ -5,17 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "QelSDK/Graphic/QelSurfaceBuffer.h"
+#include "QelSDK/Graphic/QelSurfaceState.h"
 
 namespace QelSDK {
 
-class CSurfaceBufferMemory : public ISurfaceBuffer {
+class CSurfaceBufferMemory : public CSurfaceState<ISurfaceBuffer> {
 public:
     CSurfaceBufferMemory() = default;
 
-    int GetWidth() const override;
-    int GetHeight() const override;
-    PIXELFORMAT GetFormat() const override;
     // Keeps the store when nothing changed, else resizes it keeping the old
     // bytes; always leaves the rows top-down. 1 when the size is refused
     // (the surface is then empty).
@@ -27,12 +24,9 @@ public:
     void SetReverse(std::uint8_t reverse) { reverse_ = reverse; }
 
 private:
-    bool CheckCreated() const;
+    bool IsCreated() const override { return !pixels_.empty(); }
 
     std::vector<std::uint8_t> pixels_;
-    int width_ = 0;
-    int height_ = 0;
-    PIXELFORMAT format_ = PF_NONE;
     std::uint8_t reverse_ = 0;
 };
 

@@ -32,26 +32,6 @@ void PutLE32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-bool CImageFileBitmap::CheckCreated() const {
-    AssertReport(QEL_HERE, pixels_.empty(), SJIS("まだ作成されていません"));
-    return !pixels_.empty();
-}
-
-int CImageFileBitmap::GetWidth() const {
-    CheckCreated();
-    return width_;
-}
-
-int CImageFileBitmap::GetHeight() const {
-    CheckCreated();
-    return height_;
-}
-
-PIXELFORMAT CImageFileBitmap::GetFormat() const {
-    CheckCreated();
-    return format_;
-}
-
 int CImageFileBitmap::Create(int width, int height, PIXELFORMAT format) {
     Release();
     const std::uint32_t bits = GetPixelFormatBits(format);
@@ -59,9 +39,7 @@ int CImageFileBitmap::Create(int width, int height, PIXELFORMAT format) {
     pitch_ = static_cast<int>(BitmapPitch(width, bits));
     pixels_.assign(static_cast<std::size_t>(pitch_) * height, 0);
     if (bits == 8) palette_.assign(kPaletteBytes, 0);
-    width_ = width;
-    height_ = height;
-    format_ = format;
+    SetShape(width, height, format);
     return 0;
 }
 
@@ -72,25 +50,13 @@ void CImageFileBitmap::Release() {
 }
 
 int CImageFileBitmap::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
-    if (!CheckCreated()) return 1;
-    info = std::make_shared<ISurfaceBufferInfoReverse>(pixels_.data(),
-                                                       palette_.empty() ? nullptr : palette_.data(),
-                                                       width_, height_, format_, pitch_);
-    return 0;
-}
-
-int CImageFileBitmap::Unlock() {
-    CheckCreated();
-    return 0;
+    return HandOut(info, pixels_.data(), palette_.empty() ? nullptr : palette_.data(), pitch_,
+                   true);
 }
 
 int CImageFileBitmap::Probe(const ImageBytes& bytes) {
     if (bytes.size() < kFileHeaderSize) return 1;
     return bytes[0] == 'B' && bytes[1] == 'M' ? 0 : 2;
-}
-
-std::shared_ptr<IImageFile> CImageFileBitmap::Create() {
-    return std::make_shared<CImageFileBitmap>();
 }
 
 int CImageFileBitmap::Load(const ImageBytes& bytes) {
@@ -147,9 +113,7 @@ int CImageFileBitmap::Load(const ImageBytes& bytes) {
         return kPixelsShort;
     }
     pixels_.assign(b + start, b + start + size);
-    width_ = width;
-    height_ = height;
-    format_ = format;
+    SetShape(width, height, format);
     pitch_ = static_cast<int>(pitch);
     return 0;
 }

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "QelSDK/Graphic/ImageFile/QelImageFile.h"
+#include "QelSDK/Graphic/ImageFile/QelImageFileReader.h"
 
 namespace QelSDK {
 
-class CImageFileBitmap : public IImageFile {
+class CImageFileBitmap : public CImageFileReader<CImageFileBitmap> {
 public:
     // Load results beyond 0.
     enum {
@@ -22,18 +22,13 @@ public:
         kNotRead = 6,  // compressed, bit fields, top-down, a size or depth refused
     };
 
-    int GetWidth() const override;
-    int GetHeight() const override;
-    PIXELFORMAT GetFormat() const override;
     // An empty, zeroed image (with a zeroed palette for the 8-bit formats).
     // 1 when the size is refused.
     int Create(int width, int height, PIXELFORMAT format) override;
     void Release() override;
     int Lock(std::shared_ptr<ISurfaceBufferInfo>& info) override;
-    int Unlock() override;
 
     int Probe(const ImageBytes& bytes) override;
-    std::shared_ptr<IImageFile> Create() override;
 
     int Load(const ImageBytes& bytes) override;
     // Writes the file in place of any earlier one, with the colour table
@@ -42,13 +37,10 @@ public:
     int Save(const std::string& path) override;
 
 private:
-    bool CheckCreated() const;
+    bool IsCreated() const override { return !pixels_.empty(); }
 
     std::vector<std::uint8_t> pixels_;   // height x pitch, bottom row first
     std::vector<std::uint8_t> palette_;  // kPaletteBytes for 8-bit images
-    int width_ = 0;
-    int height_ = 0;
-    PIXELFORMAT format_ = PF_NONE;
     int pitch_ = 0;
 };
 

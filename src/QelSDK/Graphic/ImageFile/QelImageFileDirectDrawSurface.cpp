@@ -65,26 +65,6 @@ std::int64_t BlockRows(std::int64_t height) { return (height + 3) / 4; }
 
 }  // namespace
 
-bool CImageFileDirectDrawSurface::CheckCreated() const {
-    AssertReport(QEL_HERE, pixels_.empty(), SJIS("まだ作成されていません"));
-    return !pixels_.empty();
-}
-
-int CImageFileDirectDrawSurface::GetWidth() const {
-    CheckCreated();
-    return width_;
-}
-
-int CImageFileDirectDrawSurface::GetHeight() const {
-    CheckCreated();
-    return height_;
-}
-
-PIXELFORMAT CImageFileDirectDrawSurface::GetFormat() const {
-    CheckCreated();
-    return format_;
-}
-
 int CImageFileDirectDrawSurface::Create(int, int, PIXELFORMAT) { return 1; }
 
 void CImageFileDirectDrawSurface::Release() {
@@ -93,32 +73,17 @@ void CImageFileDirectDrawSurface::Release() {
 }
 
 int CImageFileDirectDrawSurface::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
-    if (!CheckCreated()) return 1;
-    int pitch, rows;
     if (IsBlockFormat(format_)) {
-        pitch = static_cast<int>(BlockRowBytes(width_, format_));
-        rows = static_cast<int>(BlockRows(height_));
-    } else {
-        pitch = static_cast<int>(PackedSurfaceBytes(width_, 1, GetPixelFormatBits(format_)));
-        rows = height_;
+        return HandOut(info, pixels_.data(), nullptr,
+                       static_cast<int>(BlockRowBytes(width_, format_)), false,
+                       static_cast<int>(BlockRows(height_)));
     }
-    info = std::make_shared<ISurfaceBufferInfoNormal>(pixels_.data(), nullptr, width_, rows,
-                                                      format_, pitch);
-    return 0;
-}
-
-int CImageFileDirectDrawSurface::Unlock() {
-    CheckCreated();
-    return 0;
+    return HandOut(info, pixels_.data(), nullptr, PackedPitch(), false);
 }
 
 int CImageFileDirectDrawSurface::Probe(const ImageBytes& bytes) {
     if (bytes.size() < kHeaderSize) return 1;
     return std::memcmp(bytes.data(), "DDS ", 4) == 0 ? 0 : 2;
-}
-
-std::shared_ptr<IImageFile> CImageFileDirectDrawSurface::Create() {
-    return std::make_shared<CImageFileDirectDrawSurface>();
 }
 
 int CImageFileDirectDrawSurface::Load(const ImageBytes& bytes) {
@@ -139,9 +104,7 @@ int CImageFileDirectDrawSurface::Load(const ImageBytes& bytes) {
                                    : PackedSurfaceBytes(width, height, GetPixelFormatBits(format));
     if (size > bytes.size() - kHeaderSize) return kPixelsShort;
     pixels_.assign(h + kHeaderSize, h + kHeaderSize + size);
-    width_ = width;
-    height_ = height;
-    format_ = format;
+    SetShape(width, height, format);
     return 0;
 }
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "QelSDK/Graphic/ImageFile/QelImageFile.h"
+#include "QelSDK/Graphic/ImageFile/QelImageFileReader.h"
 
 namespace QelSDK {
 
-class CImageFileDirectDrawSurface : public IImageFile {
+class CImageFileDirectDrawSurface : public CImageFileReader<CImageFileDirectDrawSurface> {
 public:
     enum {
         kNotDds = 2,
@@ -20,28 +20,20 @@ public:
         kSizeRefused = 6,
     };
 
-    int GetWidth() const override;
-    int GetHeight() const override;
-    PIXELFORMAT GetFormat() const override;
     int Create(int width, int height, PIXELFORMAT format) override;  // not built: 1
     void Release() override;
     // Block-compressed images hand out one line per row of 4x4 blocks.
     int Lock(std::shared_ptr<ISurfaceBufferInfo>& info) override;
-    int Unlock() override;
 
     int Probe(const ImageBytes& bytes) override;
-    std::shared_ptr<IImageFile> Create() override;
 
     int Load(const ImageBytes& bytes) override;
     int Save(const std::string& path) override;  // not built: writes nothing, 1
 
 private:
-    bool CheckCreated() const;
+    bool IsCreated() const override { return !pixels_.empty(); }
 
     std::vector<std::uint8_t> pixels_;
-    int width_ = 0;
-    int height_ = 0;
-    PIXELFORMAT format_ = PF_NONE;
 };
 
 }  // namespace QelSDK

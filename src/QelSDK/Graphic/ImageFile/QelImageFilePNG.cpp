@@ -117,55 +117,12 @@ bool WritePngImage(png_structp png, png_infop info, const PngImage* image) {
 
 }  // namespace
 
-bool CImageFilePNG::CheckCreated() const {
-    AssertReport(QEL_HERE, !block_, SJIS("まだ作成されていません"));
-    return block_ != nullptr;
-}
-
-int CImageFilePNG::GetWidth() const {
-    CheckCreated();
-    return width_;
-}
-
-int CImageFilePNG::GetHeight() const {
-    CheckCreated();
-    return height_;
-}
-
-PIXELFORMAT CImageFilePNG::GetFormat() const {
-    CheckCreated();
-    return format_;
-}
-
 int CImageFilePNG::Create(int width, int height, PIXELFORMAT format) {
     Release();
     const std::uint32_t bits = GetPixelFormatBits(format);
     if (bits == 0 || !IsSurfaceSizeAllowed(width, height)) return 1;
     const std::size_t size = PackedSurfaceBytes(width, height, bits);
-    block_ = std::make_shared<std::uint8_t[]>(size);
-    pixels_ = block_.get();
-    width_ = width;
-    height_ = height;
-    format_ = format;
-    return 0;
-}
-
-void CImageFilePNG::Release() {
-    block_.reset();
-    pixels_ = nullptr;
-    palette_ = nullptr;
-}
-
-int CImageFilePNG::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
-    if (!CheckCreated()) return 1;
-    const int pitch = static_cast<int>(PackedSurfaceBytes(width_, 1, GetPixelFormatBits(format_)));
-    info = std::make_shared<ISurfaceBufferInfoNormal>(pixels_, palette_, width_, height_, format_,
-                                                      pitch);
-    return 0;
-}
-
-int CImageFilePNG::Unlock() {
-    CheckCreated();
+    Keep(std::make_shared<std::uint8_t[]>(size), false, width, height, format);
     return 0;
 }
 
@@ -173,8 +130,6 @@ int CImageFilePNG::Probe(const ImageBytes& bytes) {
     if (bytes.size() < 8) return 1;
     return png_sig_cmp(bytes.data(), 0, 8) == 0 ? 0 : 2;
 }
-
-std::shared_ptr<IImageFile> CImageFilePNG::Create() { return std::make_shared<CImageFilePNG>(); }
 
 int CImageFilePNG::Load(const ImageBytes& bytes) {
     Release();
@@ -238,12 +193,8 @@ int CImageFilePNG::Load(const ImageBytes& bytes) {
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (result != 0) return result;
-    block_ = std::move(block);
-    palette_ = palette;
-    pixels_ = block_.get() + (palette ? kPaletteBytes : 0);
-    width_ = static_cast<int>(header.width);
-    height_ = static_cast<int>(header.height);
-    format_ = format;
+    Keep(std::move(block), palette != nullptr, static_cast<int>(header.width),
+         static_cast<int>(header.height), format);
     return 0;
 }
 

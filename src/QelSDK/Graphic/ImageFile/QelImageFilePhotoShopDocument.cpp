@@ -114,26 +114,6 @@ bool ReadRect(CByteReader& r, RECT& rect) {
 
 }  // namespace
 
-bool CImageFilePhotoShopDocument::CheckCreated() const {
-    AssertReport(QEL_HERE, pixels_.empty(), SJIS("まだ作成されていません"));
-    return !pixels_.empty();
-}
-
-int CImageFilePhotoShopDocument::GetWidth() const {
-    CheckCreated();
-    return width_;
-}
-
-int CImageFilePhotoShopDocument::GetHeight() const {
-    CheckCreated();
-    return height_;
-}
-
-PIXELFORMAT CImageFilePhotoShopDocument::GetFormat() const {
-    CheckCreated();
-    return format_;
-}
-
 int CImageFilePhotoShopDocument::Create(int, int, PIXELFORMAT) { return 1; }
 
 void CImageFilePhotoShopDocument::Release() {
@@ -145,25 +125,12 @@ void CImageFilePhotoShopDocument::Release() {
 }
 
 int CImageFilePhotoShopDocument::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
-    if (!CheckCreated()) return 1;
-    const int pitch = static_cast<int>(PackedSurfaceBytes(width_, 1, GetPixelFormatBits(format_)));
-    info = std::make_shared<ISurfaceBufferInfoNormal>(pixels_.data(), nullptr, width_, height_,
-                                                      format_, pitch);
-    return 0;
-}
-
-int CImageFilePhotoShopDocument::Unlock() {
-    CheckCreated();
-    return 0;
+    return HandOut(info, pixels_.data(), nullptr, PackedPitch(), false);
 }
 
 int CImageFilePhotoShopDocument::Probe(const ImageBytes& bytes) {
     if (bytes.size() < kHeaderSize) return 1;
     return std::memcmp(bytes.data(), "8BPS", 4) == 0 ? 0 : 2;
-}
-
-std::shared_ptr<IImageFile> CImageFilePhotoShopDocument::Create() {
-    return std::make_shared<CImageFilePhotoShopDocument>();
 }
 
 int CImageFilePhotoShopDocument::Save(const std::string&) {

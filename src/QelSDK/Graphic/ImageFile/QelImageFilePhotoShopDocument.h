@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "QelSDK/Graphic/ImageFile/QelImageFile.h"
+#include "QelSDK/Graphic/ImageFile/QelImageFileReader.h"
 #include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
 
 namespace QelSDK {
@@ -30,7 +30,7 @@ struct PSDLAYER {
     RECT maskRect{};
 };
 
-class CImageFilePhotoShopDocument : public IImageFile {
+class CImageFilePhotoShopDocument : public CImageFileReader<CImageFilePhotoShopDocument> {
 public:
     enum {
         kNotPsd = 1,
@@ -40,16 +40,11 @@ public:
         kBadChannelData = 5,  // an unknown compression or damaged packed rows
     };
 
-    int GetWidth() const override;
-    int GetHeight() const override;
-    PIXELFORMAT GetFormat() const override;
     int Create(int width, int height, PIXELFORMAT format) override;  // not built: 1
     void Release() override;
     int Lock(std::shared_ptr<ISurfaceBufferInfo>& info) override;
-    int Unlock() override;
 
     int Probe(const ImageBytes& bytes) override;
-    std::shared_ptr<IImageFile> Create() override;
 
     int Load(const ImageBytes& bytes) override;
     int Save(const std::string& path) override;  // read only: writes nothing, 1
@@ -62,7 +57,7 @@ private:
         std::uint32_t length;
     };
 
-    bool CheckCreated() const;
+    bool IsCreated() const override { return !pixels_.empty(); }
     int ReadDocument(CByteReader& r);
     int ReadLayers(CByteReader& section);
     int ReadLayerRecord(CByteReader& r, PSDLAYER& layer, std::vector<Channel>& channels);
@@ -71,15 +66,12 @@ private:
 
     std::uint16_t version_ = 0;
     std::uint16_t channels_ = 0;
-    int width_ = 0;
-    int height_ = 0;
     int depth_ = 0;
     int colorMode_ = 0;
     std::vector<std::uint8_t> colorModeData_;
     std::vector<std::uint8_t> resources_;
     std::vector<PSDLAYER> layers_;
     std::vector<std::uint8_t> pixels_;
-    PIXELFORMAT format_ = PF_NONE;
 };
 
 }  // namespace QelSDK

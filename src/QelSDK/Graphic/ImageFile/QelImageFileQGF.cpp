@@ -21,56 +21,12 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 
 }  // namespace
 
-bool CImageFileQGF::CheckCreated() const {
-    AssertReport(QEL_HERE, !block_, SJIS("まだ作成されていません"));
-    return block_ != nullptr;
-}
-
-int CImageFileQGF::GetWidth() const {
-    CheckCreated();
-    return width_;
-}
-
-int CImageFileQGF::GetHeight() const {
-    CheckCreated();
-    return height_;
-}
-
-PIXELFORMAT CImageFileQGF::GetFormat() const {
-    CheckCreated();
-    return format_;
-}
-
-int CImageFileQGF::Create(int, int, PIXELFORMAT) {
-    AssertReport(QEL_HERE, true, SJIS("未実装です"));
-    return 1;
-}
-
-void CImageFileQGF::Release() {
-    block_.reset();
-    pixels_ = nullptr;
-    palette_ = nullptr;
-}
-
-int CImageFileQGF::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
-    if (!CheckCreated()) return 1;
-    const int pitch = static_cast<int>(PackedSurfaceBytes(width_, 1, GetPixelFormatBits(format_)));
-    info = std::make_shared<ISurfaceBufferInfoNormal>(pixels_, palette_, width_, height_, format_,
-                                                      pitch);
-    return 0;
-}
-
-int CImageFileQGF::Unlock() {
-    CheckCreated();
-    return 0;
-}
+int CImageFileQGF::Create(int, int, PIXELFORMAT) { return CreateNotBuilt(); }
 
 int CImageFileQGF::Probe(const ImageBytes& bytes) {
     if (bytes.size() < kHeaderSize) return 1;
     return std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) == 0 ? 0 : 2;
 }
-
-std::shared_ptr<IImageFile> CImageFileQGF::Create() { return std::make_shared<CImageFileQGF>(); }
 
 int CImageFileQGF::Load(const ImageBytes& bytes) {
     Release();
@@ -109,19 +65,10 @@ int CImageFileQGF::Load(const ImageBytes& bytes) {
         return kBodyDamaged;
     }
     if (static_cast<std::uint64_t>(produced) < needed) return kSizeRefused;
-    block_ = std::move(block);
-    palette_ = paletteBytes ? block_.get() : nullptr;
-    pixels_ = block_.get() + paletteBytes;
-    width_ = width;
-    height_ = height;
-    format_ = format;
+    Keep(std::move(block), paletteBytes != 0, width, height, format);
     return 0;
 }
 
-int CImageFileQGF::Save(const std::string&) {
-    AssertReport(QEL_HERE, true, SJIS("未実装です"));
-    CheckCreated();
-    return 1;
-}
+int CImageFileQGF::Save(const std::string&) { return SaveNotBuilt(); }
 
 }  // namespace QelSDK

@@ -19,30 +19,7 @@ constexpr std::uint8_t kOriginTop = 0x20;
 
 }  // namespace
 
-bool CImageFileTarga::CheckCreated() const {
-    AssertReport(QEL_HERE, pixels_.empty(), SJIS("まだ作成されていません"));
-    return !pixels_.empty();
-}
-
-int CImageFileTarga::GetWidth() const {
-    CheckCreated();
-    return width_;
-}
-
-int CImageFileTarga::GetHeight() const {
-    CheckCreated();
-    return height_;
-}
-
-PIXELFORMAT CImageFileTarga::GetFormat() const {
-    CheckCreated();
-    return format_;
-}
-
-int CImageFileTarga::Create(int, int, PIXELFORMAT) {
-    AssertReport(QEL_HERE, true, SJIS("未実装です"));
-    return 1;
-}
+int CImageFileTarga::Create(int, int, PIXELFORMAT) { return CreateNotBuilt(); }
 
 void CImageFileTarga::Release() {
     pixels_.clear();
@@ -50,21 +27,7 @@ void CImageFileTarga::Release() {
 }
 
 int CImageFileTarga::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
-    if (!CheckCreated()) return 1;
-    const int pitch = static_cast<int>(PackedSurfaceBytes(width_, 1, GetPixelFormatBits(format_)));
-    if (topDown_) {
-        info = std::make_shared<ISurfaceBufferInfoNormal>(pixels_.data(), nullptr, width_, height_,
-                                                          format_, pitch);
-    } else {
-        info = std::make_shared<ISurfaceBufferInfoReverse>(pixels_.data(), nullptr, width_, height_,
-                                                           format_, pitch);
-    }
-    return 0;
-}
-
-int CImageFileTarga::Unlock() {
-    CheckCreated();
-    return 0;
+    return HandOut(info, pixels_.data(), nullptr, PackedPitch(), !topDown_);
 }
 
 int CImageFileTarga::Probe(const ImageBytes& bytes) {
@@ -73,10 +36,6 @@ int CImageFileTarga::Probe(const ImageBytes& bytes) {
     if (std::memcmp(footer + 8, kSignature, 16) != 0) return kNoFooter;
     if (footer[24] != '.' || footer[25] != 0) return kBadFooterEnd;
     return 0;
-}
-
-std::shared_ptr<IImageFile> CImageFileTarga::Create() {
-    return std::make_shared<CImageFileTarga>();
 }
 
 int CImageFileTarga::Load(const ImageBytes& bytes) {
@@ -119,17 +78,11 @@ int CImageFileTarga::Load(const ImageBytes& bytes) {
     const std::uint64_t size = PackedSurfaceBytes(width, height, bits);
     if (start > bytes.size() || size > bytes.size() - start) return kPixelsShort;
     pixels_.assign(h + start, h + start + size);
-    width_ = width;
-    height_ = height;
-    format_ = format;
+    SetShape(width, height, format);
     topDown_ = (descriptor & kOriginTop) != 0;
     return 0;
 }
 
-int CImageFileTarga::Save(const std::string&) {
-    AssertReport(QEL_HERE, true, SJIS("未実装です"));
-    CheckCreated();
-    return 1;
-}
+int CImageFileTarga::Save(const std::string&) { return SaveNotBuilt(); }
 
 }  // namespace QelSDK

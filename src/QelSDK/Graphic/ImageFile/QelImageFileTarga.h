@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "QelSDK/Graphic/ImageFile/QelImageFile.h"
+#include "QelSDK/Graphic/ImageFile/QelImageFileReader.h"
 
 namespace QelSDK {
 
-class CImageFileTarga : public IImageFile {
+class CImageFileTarga : public CImageFileReader<CImageFileTarga> {
 public:
     enum {
         kNoFooter = 3,      // probe: no "TRUEVISION-XFILE" signature
@@ -24,27 +24,19 @@ public:
         kSizeRefused = 6,
     };
 
-    int GetWidth() const override;
-    int GetHeight() const override;
-    PIXELFORMAT GetFormat() const override;
     int Create(int width, int height, PIXELFORMAT format) override;  // not built: 1
     void Release() override;
     int Lock(std::shared_ptr<ISurfaceBufferInfo>& info) override;
-    int Unlock() override;
 
     int Probe(const ImageBytes& bytes) override;
-    std::shared_ptr<IImageFile> Create() override;
 
     int Load(const ImageBytes& bytes) override;
     int Save(const std::string& path) override;  // not built: writes nothing, 1
 
 private:
-    bool CheckCreated() const;
+    bool IsCreated() const override { return !pixels_.empty(); }
 
     std::vector<std::uint8_t> pixels_;
-    int width_ = 0;
-    int height_ = 0;
-    PIXELFORMAT format_ = PF_NONE;
     bool topDown_ = false;  // the origin bit: rows stored top row first
 };
 

@@ -1,30 +1,8 @@
 #include "QelSDK/Graphic/Windows/QelSurfaceDIB.h"
 
 #include "QelSDK/Auxiliary/QelDebug.h"
-#include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
-#include "QelSDK/Graphic/QelSurfaceSize.h"
 
 namespace QelSDK {
-
-bool CSurfaceDIB::CheckCreated() const {
-    AssertReport(QEL_HERE, !bitmap_, SJIS("まだ作成されていません"));
-    return bitmap_ != nullptr;
-}
-
-int CSurfaceDIB::GetWidth() const {
-    CheckCreated();
-    return width_;
-}
-
-int CSurfaceDIB::GetHeight() const {
-    CheckCreated();
-    return height_;
-}
-
-PIXELFORMAT CSurfaceDIB::GetFormat() const {
-    CheckCreated();
-    return format_;
-}
 
 int CSurfaceDIB::Create(int width, int height, PIXELFORMAT format) {
     Release();
@@ -41,19 +19,15 @@ int CSurfaceDIB::Create(int width, int height, PIXELFORMAT format) {
     bitmap->pitch = static_cast<int>(PackedSurfaceBytes(stored, 1, bits));
     bitmap->pixels.resize(PackedSurfaceBytes(stored, height, bits));
     bitmap_ = std::move(bitmap);
-    width_ = width;
-    height_ = height;
-    format_ = format;
+    SetShape(width, height, format);
     return 0;
 }
 
 void CSurfaceDIB::Release() { bitmap_.reset(); }
 
 int CSurfaceDIB::Lock(std::shared_ptr<ISurfaceBufferInfo>& info) {
-    if (!CheckCreated()) return 1;
-    info = std::make_shared<ISurfaceBufferInfoNormal>(bitmap_->pixels.data(), nullptr, width_,
-                                                      height_, format_, bitmap_->pitch);
-    return 0;
+    if (!IsCreated()) return HandOut(info, nullptr, nullptr, 0, false);
+    return HandOut(info, bitmap_->pixels.data(), nullptr, bitmap_->pitch, false);
 }
 
 int CSurfaceDIB::Unlock() { return 0; }

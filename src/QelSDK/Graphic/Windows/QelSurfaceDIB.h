@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "QelSDK/Graphic/QelSurfaceBuffer.h"
+#include "QelSDK/Graphic/QelSurfaceState.h"
 
 namespace QelSDK {
 
@@ -21,13 +21,11 @@ struct DIBBITMAP {
 };
 using HDIBBITMAP = const DIBBITMAP*;
 
-class CSurfaceDIB : public ISurfaceBuffer {
+class CSurfaceDIB : public CSurfaceState<ISurfaceBuffer> {
 public:
     CSurfaceDIB() = default;
+    // GetWidth answers the width as asked for, not rounded.
 
-    int GetWidth() const override;  // as asked for, not rounded
-    int GetHeight() const override;
-    PIXELFORMAT GetFormat() const override;
     // 0 created; 2 the bitmap could not be made (logged). Replaces any
     // earlier bitmap.
     int Create(int width, int height, PIXELFORMAT format) override;
@@ -38,12 +36,9 @@ public:
     HDIBBITMAP GetBitmap() const;
 
 private:
-    bool CheckCreated() const;
+    bool IsCreated() const override { return bitmap_ != nullptr; }
 
     std::unique_ptr<DIBBITMAP> bitmap_;
-    int width_ = 0;
-    int height_ = 0;
-    PIXELFORMAT format_ = PF_NONE;
 };
 
 }  // namespace QelSDK
