@@ -6,24 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
-#include "QelSDK/Auxiliary/QelDebug.h"
+#include "FuzzQuiet.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
 #include "QelSDK/Graphic/QelPlaneTransiter.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
-#include "platform/MessageBox.h"
 
 namespace imagefuzz {
-
-// Reports answer No and log lines are dropped: the fuzzer runs headless
-// and writes nothing.
-inline void Quiet() {
-    platform::SetMessageBoxHook(
-        [](const std::string&, const std::string&, unsigned) { return platform::IDNO; });
-    QelSDK::SetLogHandler(0, [](const char*, int, int, const char*) {});
-}
 
 inline void Exercise(QelSDK::IImageFile& image) {
     std::shared_ptr<QelSDK::ISurfaceBufferInfo> info;

@@ -3,7 +3,7 @@
 #include "QelSDK/Graphic/ImageFile/QelImageFileTarga.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    imagefuzz::Quiet();
+    QuietDiagnostics();
     return 0;
 }
 
