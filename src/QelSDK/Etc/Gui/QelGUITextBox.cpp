@@ -1,0 +1,159 @@
+#include "QelSDK/Etc/Gui/QelGUITextBox.h"
+
+#include <algorithm>
+
+#include "QelSDK/Auxiliary/FileIO/QelPathHelper.h"
+#include "QelSDK/Auxiliary/QelDebug.h"
+
+namespace QelSDK {
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
+
+// Bytes of the character at `i`: 2 for a lead byte with a byte after it; a
+// lead byte that ends the text stands alone.
+size_t CharSize(const std::string& text, size_t i) {
+    return IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+}
+
+// The number of characters that begin before the byte offset.
+int CharIndexOf(const std::string& text, size_t offset) {
+    int index = 0;
+    for (size_t i = 0; i < text.size() && i < offset; i += CharSize(text, i)) ++index;
+    return index;
+}
+
+// The bytes taken by the first `index` characters.
+size_t OffsetOf(const std::string& text, int index) {
+    size_t offset = 0;
+    for (int k = 0; k < index && offset < text.size(); ++k) offset += CharSize(text, offset);
+    return offset;
+}
+
+}  // namespace
+
+bool TextBoxListener::HitTest(GUIPOINT) { return false; }
+void TextBoxListener::Update() {}
+void TextBoxListener::Draw(GUIPOINT, const std::string&, int, CRenderDevice*) {}
+void TextBoxListener::OnIme(IIME*) {}
+void TextBoxListener::OnFocus(bool) {}
+void TextBoxListener::OnActive(bool) {}
+
+void CGUITextBox::SetText(const std::string& text) {
+    text_ = text;
+    caret_ = 0;
+}
+
+void CGUITextBox::SetMaxLength(int maxLength) {
+    maxLength_ = maxLength;
+    Cut();
+}
+
+bool CGUITextBox::IsMoveKey(int key) { return !IsActive() && key >= kKeyLeft && key <= kKeyDown; }
+
+bool CGUITextBox::HasListener() const {
+    AssertReport(QEL_HERE, !listener_, SJIS("リスナの設定がされていません"));
+    return listener_ != nullptr;
+}
+
+// Updating, drawing and hit-testing happen every frame: without a listener
+// they are skipped quietly (the hit test answers false, as the base
+// listener does).
+void CGUITextBox::OnUpdate() {
+    if (listener_) listener_->Update();
+}
+
+void CGUITextBox::OnDraw(GUIPOINT position, CRenderDevice* device) {
+    if (listener_) listener_->Draw(position, text_, caret_, device);
+}
+
+bool CGUITextBox::OnHitTest(GUIPOINT point) { return listener_ && listener_->HitTest(point); }
+
+void CGUITextBox::OnFocus(bool focused) {
+    if (HasListener()) listener_->OnFocus(focused);
+}
+
+void CGUITextBox::OnIme(IIME* ime) {
+    if (HasListener()) listener_->OnIme(ime);
+}
+
+void CGUITextBox::OnActivate(GUIPOINT) {
+    if (HasListener()) listener_->OnActive(true);
+}
+
+void CGUITextBox::OnDeactivate() {
+    if (HasListener()) listener_->OnActive(false);
+}
+
+void CGUITextBox::OnKeyDown(int key) {
+    if (!IsActive()) return;
+    size_t caret = std::min<size_t>(static_cast<size_t>(std::max(caret_, 0)), text_.size());
+    int index = CharIndexOf(text_, caret);
+    switch (key) {
+        case kKeyEnter:
+            // The manager reports 501 on its next update.
+            Deactivate();
+            break;
+        case kKeyLeft:
+            caret_ = static_cast<int>(OffsetOf(text_, std::max(index - 1, 0)));
+            break;
+        case kKeyRight:
+            caret_ = static_cast<int>(OffsetOf(text_, std::min(index + 1, GetCharCount(text_))));
+            break;
+        case kKeyDelete:
+            if (caret < text_.size()) text_.erase(caret, CharSize(text_, caret));
+            break;
+        default:
+            break;
+    }
+}
+
+void CGUITextBox::OnText(const std::string& typed) {
+    if (typed.size() == 1) {
+        switch (static_cast<unsigned char>(typed[0])) {
+            case 8:
+                Backspace();
+                return;
+            case 9:
+            case 10:
+            case 13:
+            case 27:
+                Cut();
+                return;
+            default:
+                break;
+        }
+    }
+    // A longer text goes in whole, control bytes included.
+    size_t caret = std::min<size_t>(static_cast<size_t>(std::max(caret_, 0)), text_.size());
+    text_.insert(caret, typed);
+    caret_ = static_cast<int>(caret + typed.size());
+    Cut();
+}
+
+void CGUITextBox::Backspace() {
+    size_t caret = std::min<size_t>(static_cast<size_t>(std::max(caret_, 0)), text_.size());
+    int index = CharIndexOf(text_, caret);
+    if (index == 0) return;
+    size_t start = OffsetOf(text_, index - 1);
+    text_.erase(start, CharSize(text_, start));
+    caret_ = static_cast<int>(start);
+    Cut();
+}
+
+void CGUITextBox::Cut() {
+    size_t limit = static_cast<size_t>(std::max(maxLength_, 0));
+    if (text_.size() > limit) {
+        size_t end = 0;
+        while (end < text_.size() && end + CharSize(text_, end) <= limit)
+            end += CharSize(text_, end);
+        text_.resize(end);
+    }
+    caret_ = std::clamp(caret_, 0, static_cast<int>(text_.size()));
+}
+
+}  // namespace QelSDK
