@@ -112,10 +112,7 @@ TEST_F(CheckButtons, EnterTogglesAndSetCheckReportsNothing) {
 }
 
 TEST_F(CheckButtons, DraggingOffEndsThePressWithARelease) {
-    MoveTo(5, 5);
-    Frame();
-    Left(true);
-    Frame();
+    PressAt(5, 5);
     journal_.Take();
     MoveTo(50, 50);
     Frame();

@@ -209,12 +209,16 @@ protected:
     void Type(const std::string& bytes) {
         for (char c : bytes) driver_->chars->Type(static_cast<signed char>(c));
     }
-    // A whole click at a point: move there, press, release, a frame each.
-    void ClickAt(int x, int y) {
+    // Move to a point and press there, a frame each.
+    void PressAt(int x, int y) {
         MoveTo(x, y);
         Frame();
         Left(true);
         Frame();
+    }
+    // A whole click at a point: move, press and release, a frame each.
+    void ClickAt(int x, int y) {
+        PressAt(x, y);
         Left(false);
         Frame();
     }

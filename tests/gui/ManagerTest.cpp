@@ -74,10 +74,7 @@ TEST_F(Manager, AClickReportsPressReleaseAndClick) {
 TEST_F(Manager, PressingAndReleasingOutsideGivesNoClick) {
     CGUIButton button;
     AddButton(button, 3, "b", {0, 0, 10, 10});
-    MoveTo(5, 5);
-    Frame();
-    Left(true);
-    Frame();
+    PressAt(5, 5);
     EXPECT_THAT(journal_.Take(), ElementsAre("b focus 1", Event(3, 0), "b press", Event(3, 101)));
     MoveTo(50, 50);
     Left(false);
@@ -89,10 +86,7 @@ TEST_F(Manager, DraggingOffOntoAnotherPartMovesTheFocusWithoutAClick) {
     CGUIButton a, b;
     AddButton(a, 0, "a", {0, 0, 10, 10});
     AddButton(b, 1, "b", {20, 0, 30, 10});
-    MoveTo(5, 5);
-    Frame();
-    Left(true);
-    Frame();
+    PressAt(5, 5);
     journal_.Take();
 
     MoveTo(25, 5);
@@ -109,10 +103,7 @@ TEST_F(Manager, DraggingOffOntoAnotherPartMovesTheFocusWithoutAClick) {
 TEST_F(Manager, MovesInsideAPressedPartKeepThePress) {
     CGUIButton a;
     AddButton(a, 0, "a", {0, 0, 10, 10});
-    MoveTo(5, 5);
-    Frame();
-    Left(true);
-    Frame();
+    PressAt(5, 5);
     journal_.Take();
     MoveTo(8, 8);
     Frame();
@@ -388,10 +379,7 @@ TEST_F(Manager, AFocusedPartRemovedWhilePressedIsReportedOnceAndTheManagerGoesId
     CGUIButton a, b;
     AddButton(a, 0, "a", {0, 0, 10, 10});
     AddButton(b, 1, "b", {20, 0, 30, 10});
-    MoveTo(5, 5);
-    Frame();
-    Left(true);
-    Frame();
+    PressAt(5, 5);
     manager_.RemoveParts(0);
     journal_.Take();
 
@@ -592,10 +580,7 @@ protected:
 };
 
 TEST_F(TextBoxInManager, AReleaseOverTheBoxActivatesItInTheSameFrame) {
-    MoveTo(5, 5);
-    Frame();
-    Left(true);
-    Frame();
+    PressAt(5, 5);
     journal_.Take();
     Left(false);
     Frame();
@@ -614,10 +599,7 @@ TEST_F(TextBoxInManager, EscOrAClickOutsideDeactivates) {
 
     ClickAt(5, 5);
     journal_.Take();
-    MoveTo(50, 50);
-    Frame();
-    Left(true);
-    Frame();
+    PressAt(50, 50);
     EXPECT_THAT(journal_.Take(), ElementsAre("box active 0", Event(6, 501)));
     EXPECT_FALSE(box_.IsActive());
 }

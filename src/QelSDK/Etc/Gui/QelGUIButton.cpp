@@ -1,13 +1,9 @@
 #include "QelSDK/Etc/Gui/QelGUIButton.h"
 
 #include "QelSDK/Auxiliary/QelDebug.h"
+#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 
 namespace QelSDK {
-namespace {
-
-constexpr int kKeyEnter = 13;
-
-}  // namespace
 
 bool ButtonListener::HitTest(GUIPOINT) { return false; }
 void ButtonListener::OnEnable(bool, bool) {}
@@ -30,7 +26,7 @@ bool CGUIButton::HasListener(bool report) const {
     return listener_ != nullptr;
 }
 
-bool CGUIButton::IsMoveKey(int key) { return key >= 37 && key <= 40; }
+bool CGUIButton::IsMoveKey(int key) { return guikey::IsArrowKey(key); }
 
 void CGUIButton::OnUpdate() {
     if (HasListener(true)) listener_->Update();
@@ -65,7 +61,7 @@ void CGUIButton::OnMouseUp(GUIPOINT point) {
 }
 
 void CGUIButton::OnKeyUp(int key) {
-    if (key != kKeyEnter) return;
+    if (key != guikey::kEnter) return;
     pressed_ = 0;
     if (HasListener(false)) listener_->OnRelease();
     Notify(GUI_RELEASED);
@@ -74,7 +70,7 @@ void CGUIButton::OnKeyUp(int key) {
 }
 
 void CGUIButton::OnKeyDown(int key) {
-    if (key != kKeyEnter) return;
+    if (key != guikey::kEnter) return;
     if (HasListener(false)) listener_->OnPress();
     pressed_ = 1;
     Notify(GUI_PRESSED);

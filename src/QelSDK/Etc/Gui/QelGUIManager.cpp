@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "QelSDK/Auxiliary/QelDebug.h"
+#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 #include "QelSDK/Input/QelIME.h"
 #include "QelSDK/Input/QelKeybord.h"
 #include "QelSDK/Input/QelMouse.h"
@@ -10,18 +11,12 @@
 namespace QelSDK {
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
+using namespace guikey;
+
 // Key 255 is never looked at.
 constexpr unsigned kKeysLookedAt = 255;
 constexpr unsigned kRepeatInterval = 10;
 constexpr unsigned kRepeatDelay = 30;
-
-bool IsArrowKey(int key) { return key >= kKeyLeft && key <= kKeyDown; }
 
 }  // namespace
 
@@ -235,7 +230,7 @@ void CGUIManager::UpdatePressed(const FrameInput& in) {
         if (FocusLost()) return;
     }
     if (in.releasedKey >= 0) {
-        if (focus_->IsActivatable() && in.releasedKey == kKeyEnter) {
+        if (focus_->IsActivatable() && in.releasedKey == kEnter) {
             state_ = kActive;
             focus_->Activate(Pointer());
             if (FocusLost()) return;
@@ -272,7 +267,7 @@ void CGUIManager::UpdateActive(const FrameInput& in) {
         if (FocusLost()) return;
     }
     if (in.repeatKey >= 0) {
-        if (in.repeatKey == kKeyEscape) {
+        if (in.repeatKey == kEscape) {
             state_ = kIdle;
             focus_->Deactivate();
             if (FocusLost()) return;
@@ -359,16 +354,16 @@ CGUIParts* CGUIManager::NeighbourOf(CGUIParts* from, int key) {
         if (record == neighbours_.end()) return nullptr;
         int id;
         switch (key) {
-            case kKeyLeft:
+            case kLeft:
                 id = record->second.left;
                 break;
-            case kKeyUp:
+            case kUp:
                 id = record->second.up;
                 break;
-            case kKeyRight:
+            case kRight:
                 id = record->second.right;
                 break;
-            case kKeyDown:
+            case kDown:
                 id = record->second.down;
                 break;
             default:

@@ -5,14 +5,12 @@
 #include <limits>
 
 #include "QelSDK/Auxiliary/QelDebug.h"
+#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 
 namespace QelSDK {
 namespace {
 
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
+using namespace guikey;
 
 // Sums and products are taken in 64 bits and brought back into an int, so
 // that no setting overflows; wherever int arithmetic holds the results are
@@ -64,8 +62,8 @@ bool CGUISlider::HasListener() const {
 }
 
 bool CGUISlider::IsMoveKey(int key) {
-    if (direction_ == kVertical) return key == kKeyLeft || key == kKeyRight;
-    if (direction_ == kHorizontal) return key == kKeyUp || key == kKeyDown;
+    if (direction_ == kVertical) return key == kLeft || key == kRight;
+    if (direction_ == kHorizontal) return key == kUp || key == kDown;
     return false;
 }
 
@@ -134,8 +132,8 @@ void CGUISlider::OnMouseMove(GUIPOINT point) {
 
 void CGUISlider::OnKeyDown(int key) {
     int step = 0;
-    if (direction_ == kHorizontal) step = key == kKeyLeft ? -1 : key == kKeyRight ? 1 : 0;
-    if (direction_ == kVertical) step = key == kKeyUp ? -1 : key == kKeyDown ? 1 : 0;
+    if (direction_ == kHorizontal) step = key == kLeft ? -1 : key == kRight ? 1 : 0;
+    if (direction_ == kVertical) step = key == kUp ? -1 : key == kDown ? 1 : 0;
     if (step != 0) ChangeValue(Narrow(std::int64_t{value_} + step));
 }
 

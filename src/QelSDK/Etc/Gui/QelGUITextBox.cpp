@@ -4,15 +4,12 @@
 
 #include "QelSDK/Auxiliary/FileIO/QelPathHelper.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
+#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 
 namespace QelSDK {
 namespace {
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyDelete = 46;
+using namespace guikey;
 
 // Bytes of the character at `i`: 2 for a lead byte with a byte after it; a
 // lead byte that ends the text stands alone.
@@ -53,7 +50,7 @@ void CGUITextBox::SetMaxLength(int maxLength) {
     Cut();
 }
 
-bool CGUITextBox::IsMoveKey(int key) { return !IsActive() && key >= kKeyLeft && key <= kKeyDown; }
+bool CGUITextBox::IsMoveKey(int key) { return !IsActive() && IsArrowKey(key); }
 
 bool CGUITextBox::HasListener() const {
     AssertReport(QEL_HERE, !listener_, SJIS("リスナの設定がされていません"));
@@ -94,17 +91,17 @@ void CGUITextBox::OnKeyDown(int key) {
     size_t caret = std::min<size_t>(static_cast<size_t>(std::max(caret_, 0)), text_.size());
     int index = CharIndexOf(text_, caret);
     switch (key) {
-        case kKeyEnter:
+        case kEnter:
             // The manager reports 501 on its next update.
             Deactivate();
             break;
-        case kKeyLeft:
+        case kLeft:
             caret_ = static_cast<int>(OffsetOf(text_, std::max(index - 1, 0)));
             break;
-        case kKeyRight:
+        case kRight:
             caret_ = static_cast<int>(OffsetOf(text_, std::min(index + 1, GetCharCount(text_))));
             break;
-        case kKeyDelete:
+        case kDelete:
             if (caret < text_.size()) text_.erase(caret, CharSize(text_, caret));
             break;
         default:
