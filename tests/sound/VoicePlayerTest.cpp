@@ -23,15 +23,13 @@ protected:
         folder.WriteFile("b.wav", MakeWave(44100, 2, std::vector<std::int16_t>(2 * 44100, -32768)));
     }
 
-    // Waits for the threaded player to carry out what was posted.
-    void Settle(CVoicePlayer& voice) {
-        for (int i = 0; i < 300; ++i) {
-            if (voice.IsEnd() || voice.GetLevel(0) > 0 || voice.GetLevel(1) > 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                return;
-            }
+    // Waits, up to a few seconds, until the threaded player has carried out
+    // what was posted far enough for `done` to hold. The machine may be slow
+    // (sanitizers, other builds), so only the end state is checked.
+    template <typename Done>
+    static void WaitUntil(Done done) {
+        for (int i = 0; i < 500 && !done(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
     }
 
     LogCapture log;
@@ -110,7 +108,7 @@ TEST_F(VoicePlayer, ThreadedANewerLoadDiscardsEarlierLoadsAndPlaysButNotOtherCom
     voice.Initialize(true);
     voice.Load({"a.wav", "a.wav"});
     voice.PlayAll();
-    Settle(voice);
+    WaitUntil([&] { return voice.GetLevel(0) > 0 && voice.GetLevel(1) > 0; });
     ASSERT_FALSE(voice.IsEnd());
     // The worker spends about 40 ms fading these out; the rest queues up.
     voice.StopAll();
@@ -120,7 +118,8 @@ TEST_F(VoicePlayer, ThreadedANewerLoadDiscardsEarlierLoadsAndPlaysButNotOtherCom
     voice.LoadFile("b.wav");
     voice.Play(0);
     EXPECT_FALSE(voice.IsEnd()) << "commands wait in the queue";
-    Settle(voice);
+    // b.wav alone is at full level; a.wav, fading out, never is.
+    WaitUntil([&] { return voice.GetLevel(0) == 100.0f && voice.GetLevel(1) == 0.0f; });
     EXPECT_EQ(answer.Count(), 0) << "the missing voice was never loaded";
     EXPECT_FLOAT_EQ(voice.GetLevel(0), 100.0f);
     EXPECT_EQ(voice.GetLevel(1), 0.0f) << "the list of one name left one channel";
@@ -132,7 +131,7 @@ TEST_F(VoicePlayer, ThreadedStopAllAndDestructionEndPromptly) {
     voice->Initialize(true);
     voice->LoadFile("a.wav");
     voice->Play(0);
-    Settle(*voice);
+    WaitUntil([&] { return voice->GetLevel(0) > 0; });
     EXPECT_FALSE(voice->IsEnd());
     voice->StopAll();
     for (int i = 0; i < 100 && !voice->IsEnd(); ++i)
