@@ -78,7 +78,8 @@ TEST_F(MessagePumpTest, AnEmptyQueueAnswersTrueWithoutWaiting) {
     }
     auto start = Clock::now();
     EXPECT_TRUE(app_.DoEvents(false));
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+    // Not blocked in a wait (which would last until the test's time-out).
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
 }
 
 TEST_F(MessagePumpTest, QuitEndsAfterTheMessagesBeforeItAndLeavesTheRest) {

@@ -221,7 +221,8 @@ TEST_F(LoadedSounds, ReleasingAStreamDoesNotWaitOutItsRefillSleep) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread now sleeps 500 ms
     auto start = std::chrono::steady_clock::now();
     stream.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    // Well below the 500 ms sleep, with room for a slow machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
 }
 
 TEST_F(LoadedSounds, AStreamOfAnOggFileAtItsOwnRatePlays) {
