@@ -42,20 +42,6 @@ HRESULT CheckPcm(const WAVEFORMATEX& f) {
     return DS_OK;
 }
 
-template <class Interface>
-class RefCounted : public Interface {
-public:
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    std::atomic<ULONG> refs_{1};
-};
-
 // The primary buffer stands for the device's output; it only tells and
 // takes the output format.
 class PrimaryBuffer final : public RefCounted<IDirectSoundBuffer> {
