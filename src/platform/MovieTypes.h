@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ComBase.h"
+#include "platform/Types.h"
 
 namespace platform {
 
@@ -61,13 +62,6 @@ constexpr GUID FourCCSubtype(std::uint32_t fourcc) {
     return GUID{fourcc, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 }
 inline constexpr GUID MEDIASUBTYPE_IYUV = FourCCSubtype(0x56555949);  // planar 4:2:0
-
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
 
 inline constexpr DWORD BI_RGB = 0;
 

@@ -70,14 +70,6 @@ inline constexpr int GWL_STYLE = -16;
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
 
-// A rectangle; right and bottom are exclusive.
-struct RECT {
-    std::int32_t left;
-    std::int32_t top;
-    std::int32_t right;
-    std::int32_t bottom;
-};
-
 // A window class.
 struct WNDCLASSEX {
     std::uint32_t style = 0;
