@@ -1,0 +1,43 @@
+// Writes the seed corpus of the movie fuzz target below the folder given
+// (the source tree's fuzz/corpus): two tiny MPEG program streams, one with
+// MP2 sound and one without.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "../tests/common/MovieFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Write(const fs::path& path, const std::string& bytes) {
+    if (bytes.empty()) return false;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_movie_seeds <fuzz/corpus folder>\n";
+        return 2;
+    }
+    const fs::path folder = fs::path(argv[1]) / "movie";
+    qeltest::MovieSpec spec;
+    spec.width = 33;
+    spec.height = 17;
+    spec.frames = 3;
+    spec.bitRate = 64000;
+    spec.sampleRate = 32000;
+    bool ok = Write(folder / "sound.mpg", qeltest::MakeMovie(spec));
+    spec.sound = false;
+    spec.frames = 4;
+    ok = Write(folder / "silent.mpg", qeltest::MakeMovie(spec)) && ok;
+    if (!ok) std::cerr << "make_movie_seeds: the MPEG encoders are missing\n";
+    return ok ? 0 : 1;
+}
