@@ -13,7 +13,6 @@
 
 namespace platform {
 
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
 
 // Property value types, with the Windows numbers.
