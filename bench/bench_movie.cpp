@@ -47,8 +47,8 @@ double Seconds(std::chrono::steady_clock::duration d) {
 }
 
 int DecodeAndConvert(const std::string& movie, std::vector<std::uint8_t>& bitmap) {
-    auto source = platform::MovieSource::Open(platform::MovieMemory(
-        reinterpret_cast<const std::uint8_t*>(movie.data()), movie.size()));
+    auto source = platform::MovieSource::Open(
+        platform::MovieMemory(reinterpret_cast<const std::uint8_t*>(movie.data()), movie.size()));
     if (!source) std::abort();
     platform::MovieVideoConverter converter;
     const std::int64_t stride = platform::DibRowBytes(kWidth, 24);
@@ -143,8 +143,7 @@ void DecodeAndConvertAgainstBareDecode(benchmark::State& state) {
         state.SetIterationTime(Seconds(t1 - t0));
     }
     state.counters["ratio"] = bare / ours;
-    state.counters["realtime"] =
-        static_cast<double>(state.iterations()) * kFrames / 25.0 / ours;
+    state.counters["realtime"] = static_cast<double>(state.iterations()) * kFrames / 25.0 / ours;
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 

@@ -55,8 +55,9 @@ protected:
 };
 
 // The usual implementation of the count: made with one reference, which
-// its creator holds; the last Release deletes the object.
-template <class Interface>
+// its creator holds (or with none, for objects whose creator adds the
+// first); the last Release deletes the object.
+template <class Interface, ULONG kInitialRefs = 1>
 class RefCounted : public Interface {
 public:
     ULONG AddRef() override { return ++refs_; }
@@ -67,7 +68,7 @@ public:
     }
 
 private:
-    std::atomic<ULONG> refs_{1};
+    std::atomic<ULONG> refs_{kInitialRefs};
 };
 
 }  // namespace platform

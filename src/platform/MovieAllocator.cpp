@@ -103,26 +103,10 @@ struct CMemAllocator::State {
     }
 };
 
-CMemAllocator::CMemAllocator(const char*, IUnknown* outer, HRESULT* result) {
-    HRESULT hr = S_OK;
-    if (outer) {
-        hr = CLASS_E_NOAGGREGATION;
-    } else {
-        state_ = NewMovieObject<State>(MovieAllocation::Allocator);
-        if (!state_) hr = E_OUTOFMEMORY;
-    }
-    if (result) *result = hr;
-}
+CMemAllocator::CMemAllocator(const char*, IUnknown* outer, HRESULT* result)
+    : state_(NewBaseState<State>(MovieAllocation::Allocator, outer, result)) {}
 
 CMemAllocator::~CMemAllocator() { delete state_; }
-
-ULONG CMemAllocator::AddRef() { return ++refs_; }
-
-ULONG CMemAllocator::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
 
 HRESULT CMemAllocator::SetProperties(ALLOCATOR_PROPERTIES* request, ALLOCATOR_PROPERTIES* actual) {
     if (!request || !actual) return E_POINTER;

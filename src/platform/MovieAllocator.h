@@ -4,8 +4,6 @@
 // reference is released. Derived allocators may change the properties
 // asked for.
 
-#include <atomic>
-
 #include "platform/MovieInterfaces.h"
 
 namespace platform {
@@ -14,7 +12,7 @@ namespace platform {
 inline constexpr LONG kMaxSampleBytes = 64 << 20;
 inline constexpr LONG kMaxSampleBuffers = 64;
 
-class CMemAllocator : public IMemAllocator {
+class CMemAllocator : public RefCounted<IMemAllocator, 0> {
 public:
     // Made without references (the creator adds the first). Aggregation is
     // not offered: an outer object fails with CLASS_E_NOAGGREGATION.
@@ -23,9 +21,6 @@ public:
     CMemAllocator(const char* name, IUnknown* outer, HRESULT* result);
     CMemAllocator(const CMemAllocator&) = delete;
     CMemAllocator& operator=(const CMemAllocator&) = delete;
-
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // Takes a buffer count from 1 to kMaxSampleBuffers, a size from 1 to
     // kMaxSampleBytes, an alignment that is a power of two and a prefix of
@@ -43,7 +38,6 @@ public:
 private:
     struct State;
     State* state_ = nullptr;
-    std::atomic<ULONG> refs_{0};
 };
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/ComBase.h"
+
 namespace platform {
 
 enum class MovieAllocation {
@@ -33,6 +35,17 @@ template <class T, class... Args>
 T* NewMovieObject(MovieAllocation site, Args&&... args) {
     if (MovieAllocationRefused(site)) return nullptr;
     return new (std::nothrow) T(std::forward<Args>(args)...);
+}
+
+// The own state of a base-class object, made in its constructor. Null,
+// with `result` set, when an outer object asks for aggregation (not
+// offered: CLASS_E_NOAGGREGATION) or the memory cannot be had
+// (E_OUTOFMEMORY); else `result` is set to S_OK.
+template <class State>
+State* NewBaseState(MovieAllocation site, IUnknown* outer, HRESULT* result) {
+    State* state = outer ? nullptr : NewMovieObject<State>(site);
+    if (result) *result = outer ? CLASS_E_NOAGGREGATION : state ? S_OK : E_OUTOFMEMORY;
+    return state;
 }
 
 }  // namespace platform

@@ -30,26 +30,9 @@ struct CBaseVideoRenderer::State {
 
 CBaseVideoRenderer::CBaseVideoRenderer(const GUID& classId, const char*, IUnknown* outer,
                                        HRESULT* result)
-    : classId_(classId) {
-    HRESULT hr = S_OK;
-    if (outer) {
-        hr = CLASS_E_NOAGGREGATION;
-    } else {
-        state_ = NewMovieObject<State>(MovieAllocation::Renderer);
-        if (!state_) hr = E_OUTOFMEMORY;
-    }
-    if (result) *result = hr;
-}
+    : state_(NewBaseState<State>(MovieAllocation::Renderer, outer, result)), classId_(classId) {}
 
 CBaseVideoRenderer::~CBaseVideoRenderer() { delete state_; }
-
-ULONG CBaseVideoRenderer::AddRef() { return ++refs_; }
-
-ULONG CBaseVideoRenderer::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
 
 HRESULT CBaseVideoRenderer::JoinFilterGraph(IGraphBuilder* graph, const char16_t* name) {
     if (!state_) return E_OUTOFMEMORY;

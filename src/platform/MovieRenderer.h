@@ -5,7 +5,6 @@
 // upstream filter chose. A renderer derives from both, gives the media
 // type checks and the drawing of a sample, and owns its pin.
 
-#include <atomic>
 #include <string>
 
 #include "platform/MovieInterfaces.h"
@@ -13,7 +12,7 @@
 
 namespace platform {
 
-class CBaseVideoRenderer : public IBaseFilter {
+class CBaseVideoRenderer : public RefCounted<IBaseFilter, 0> {
 public:
     // Made without references (the creator adds the first). Aggregation is
     // not offered: an outer object fails with CLASS_E_NOAGGREGATION.
@@ -23,9 +22,6 @@ public:
     CBaseVideoRenderer(const CBaseVideoRenderer&) = delete;
     CBaseVideoRenderer& operator=(const CBaseVideoRenderer&) = delete;
     ~CBaseVideoRenderer() override;
-
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // One input pin, which the derived renderer answers from GetPin.
     int GetPinCount() override { return 1; }
@@ -56,7 +52,6 @@ private:
     struct State;
     State* state_ = nullptr;
     GUID classId_;
-    std::atomic<ULONG> refs_{0};
 };
 
 class CRendererInputPin : public IPin {
