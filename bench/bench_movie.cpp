@@ -29,13 +29,13 @@ constexpr int kFrames = 75;  // three seconds at 25 per second
 
 const std::string& TheMovie() {
     static const std::string movie = [] {
-        qeltest::MovieSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.frames = kFrames;
-        spec.sound = false;
-        spec.bitRate = 2000000;
-        std::string bytes = qeltest::MakeMovie(spec);
+        qeltest::MovieRecipe recipe;
+        recipe.width = kWidth;
+        recipe.height = kHeight;
+        recipe.frames = kFrames;
+        recipe.sound = false;
+        recipe.bitRate = 2000000;
+        std::string bytes = qeltest::MakeMovie(recipe);
         if (bytes.empty()) std::abort();
         return bytes;
     }();

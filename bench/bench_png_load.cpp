@@ -15,21 +15,21 @@ namespace {
 
 // A 640 x 480 picture with gradients and noise, as a background would be.
 std::vector<std::uint8_t> MakeFile(int colorType, int channels) {
-    imagetest::PngSpec spec;
-    spec.width = 640, spec.height = 480, spec.colorType = colorType;
-    spec.rows.resize(640 * 480 * channels);
+    imagetest::PngRecipe recipe;
+    recipe.width = 640, recipe.height = 480, recipe.colorType = colorType;
+    recipe.rows.resize(640 * 480 * channels);
     std::uint32_t noise = 12345;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             noise = noise * 1103515245 + 12345;
-            std::uint8_t* p = &spec.rows[(y * 640 + x) * channels];
+            std::uint8_t* p = &recipe.rows[(y * 640 + x) * channels];
             p[0] = static_cast<std::uint8_t>(x / 3 + (noise >> 29));
             p[1] = static_cast<std::uint8_t>(y / 2);
             p[2] = static_cast<std::uint8_t>((x + y) / 5);
             if (channels == 4) p[3] = static_cast<std::uint8_t>(255 - y / 2);
         }
     }
-    return imagetest::EncodePng(spec);
+    return imagetest::EncodePng(recipe);
 }
 
 struct Source {

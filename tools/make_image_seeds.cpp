@@ -42,28 +42,28 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     bool ok = true;
 
-    BmpSpec eight;
+    BmpRecipe eight;
     eight.bits = 8, eight.colorsUsed = 4, eight.width = 5;
-    BmpSpec v5;
+    BmpRecipe v5;
     v5.infoSize = 124, v5.gap = 2;
-    ok &= Put(dir + "/bmp/rgb24", MakeBmp(BmpSpec{}));
+    ok &= Put(dir + "/bmp/rgb24", MakeBmp(BmpRecipe{}));
     ok &= Put(dir + "/bmp/palette8", MakeBmp(eight));
     ok &= Put(dir + "/bmp/v5_offset", MakeBmp(v5));
 
-    TgaSpec top;
+    TgaRecipe top;
     top.bits = 32, top.descriptor = 0x20, top.idLength = 3;
-    TgaSpec sixteen;
+    TgaRecipe sixteen;
     sixteen.bits = 16, sixteen.mapType = 1, sixteen.mapLength = 2, sixteen.mapBits = 24;
-    ok &= Put(dir + "/tga/rgb24", MakeTga(TgaSpec{}));
+    ok &= Put(dir + "/tga/rgb24", MakeTga(TgaRecipe{}));
     ok &= Put(dir + "/tga/top32_id", MakeTga(top));
     ok &= Put(dir + "/tga/x1_map", MakeTga(sixteen));
 
-    DdsSpec dxt1;
+    DdsRecipe dxt1;
     dxt1.flags = 0x4, dxt1.fourCC = "DXT1", dxt1.width = 5, dxt1.height = 6, dxt1.pixelBytes = 32;
-    DdsSpec r565;
+    DdsRecipe r565;
     r565.flags = 0x40, r565.bits = 16, r565.r = 0xF800, r565.g = 0x07E0, r565.b = 0x1F, r565.a = 0;
     r565.pixelBytes = 32;
-    ok &= Put(dir + "/dds/argb32", MakeDds(DdsSpec{}));
+    ok &= Put(dir + "/dds/argb32", MakeDds(DdsRecipe{}));
     ok &= Put(dir + "/dds/dxt1", MakeDds(dxt1));
     ok &= Put(dir + "/dds/r5g6b5", MakeDds(r565));
 
@@ -74,19 +74,19 @@ int main(int argc, char** argv) {
     ok &= Put(dir + "/qgf/rgb24", MakeQgf(4, 3, 24, Pattern(36)));
     ok &= Put(dir + "/qgf/argb32", MakeQgf(2, 2, 32, Pattern(16)));
 
-    PsdSpec raw;
+    PsdRecipe raw;
     raw.compositeRows = {{10, 20}, {30, 40}, {50, 60}};
-    PsdSpec layered;
+    PsdRecipe layered;
     layered.channels = 4, layered.transparency = true, layered.compression = 1;
     layered.compositeRows = {PackLiteral({1, 2}), PackLiteral({3, 4}), PackLiteral({5, 6}),
                              PackLiteral({7, 8})};
-    PsdChannelSpec packed;
+    PsdChannelRecipe packed;
     packed.id = 0, packed.compression = 1, packed.rows = {PackLiteral({1, 2}), {0xFF, 7}};
-    PsdChannelSpec alpha;
+    PsdChannelRecipe alpha;
     alpha.id = -1, alpha.rows = {{9, 9}, {8, 8}};
-    PsdChannelSpec mask;
+    PsdChannelRecipe mask;
     mask.id = -2, mask.rows = {{1, 2, 3}};
-    PsdLayerSpec layer;
+    PsdLayerRecipe layer;
     layer.bottom = layer.right = 2, layer.mask = true, layer.maskBottom = layer.maskRight = 1;
     layer.channels = {packed, alpha, mask};
     layer.blend = "mul ", layer.name = "seed", layer.extra = {{"luni", {0, 0, 0, 4}}};

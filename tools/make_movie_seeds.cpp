@@ -28,16 +28,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path folder = fs::path(argv[1]) / "movie";
-    qeltest::MovieSpec spec;
-    spec.width = 33;
-    spec.height = 17;
-    spec.frames = 3;
-    spec.bitRate = 64000;
-    spec.sampleRate = 32000;
-    bool ok = Write(folder / "sound.mpg", qeltest::MakeMovie(spec));
-    spec.sound = false;
-    spec.frames = 4;
-    ok = Write(folder / "silent.mpg", qeltest::MakeMovie(spec)) && ok;
+    qeltest::MovieRecipe recipe;
+    recipe.width = 33;
+    recipe.height = 17;
+    recipe.frames = 3;
+    recipe.bitRate = 64000;
+    recipe.sampleRate = 32000;
+    bool ok = Write(folder / "sound.mpg", qeltest::MakeMovie(recipe));
+    recipe.sound = false;
+    recipe.frames = 4;
+    ok = Write(folder / "silent.mpg", qeltest::MakeMovie(recipe)) && ok;
     if (!ok) std::cerr << "make_movie_seeds: the MPEG encoders are missing\n";
     return ok ? 0 : 1;
 }

@@ -38,7 +38,7 @@ inline std::int64_t BmpPitch(int width, int bits) {
     return (std::int64_t{bits} * width / 8 + 3) & ~3;
 }
 
-struct BmpSpec {
+struct BmpRecipe {
     int width = 3, height = 2, bits = 24;
     std::uint32_t infoSize = 40;
     std::int64_t pixelOffset = -1;  // -1: right after the palette
@@ -49,7 +49,7 @@ struct BmpSpec {
     std::size_t gap = 0;      // bytes between the palette and the pixels
 };
 
-inline Bytes MakeBmp(const BmpSpec& s) {
+inline Bytes MakeBmp(const BmpRecipe& s) {
     const int entries = s.bits != 8             ? 0
                         : s.paletteEntries >= 0 ? s.paletteEntries
                         : s.colorsUsed          ? static_cast<int>(s.colorsUsed)
@@ -85,7 +85,7 @@ inline Bytes MakeBmp(const BmpSpec& s) {
     return w.bytes;
 }
 
-struct TgaSpec {
+struct TgaRecipe {
     int width = 2, height = 2, bits = 24;
     int type = 2;
     int idLength = 0;
@@ -95,7 +95,7 @@ struct TgaSpec {
     bool footer = true;
 };
 
-inline Bytes MakeTga(const TgaSpec& s) {
+inline Bytes MakeTga(const TgaRecipe& s) {
     Writer w;
     w.U8(s.idLength);
     w.U8(s.mapType);
@@ -122,7 +122,7 @@ inline Bytes MakeTga(const TgaSpec& s) {
     return w.bytes;
 }
 
-struct DdsSpec {
+struct DdsRecipe {
     int width = 4, height = 4;
     std::uint32_t flags = 0x41;  // RGB with alpha
     std::string fourCC = std::string(4, '\0');
@@ -131,7 +131,7 @@ struct DdsSpec {
     std::size_t pixelBytes = 64;
 };
 
-inline Bytes MakeDds(const DdsSpec& s) {
+inline Bytes MakeDds(const DdsRecipe& s) {
     Writer w;
     w.Text("DDS ");
     w.LE32(124);
@@ -186,16 +186,16 @@ inline Bytes PackLiteral(const Bytes& row) {
     return out;
 }
 
-struct PsdChannelSpec {
+struct PsdChannelRecipe {
     std::int16_t id = 0;
     std::uint16_t compression = 0;
     std::vector<Bytes> rows;   // one per row, raw or packed
     std::int64_t length = -1;  // -1: what the data take
 };
 
-struct PsdLayerSpec {
+struct PsdLayerRecipe {
     std::int32_t top = 0, left = 0, bottom = 0, right = 0;
-    std::vector<PsdChannelSpec> channels;
+    std::vector<PsdChannelRecipe> channels;
     std::string blend = "norm";
     std::uint8_t opacity = 255;
     std::string name = "layer";
@@ -205,20 +205,20 @@ struct PsdLayerSpec {
     std::int64_t extraLength = -1;  // -1: what the extra data take
 };
 
-struct PsdSpec {
+struct PsdRecipe {
     std::uint16_t version = 1;
     std::uint16_t channels = 3;
     std::uint32_t width = 2, height = 1;
     std::uint16_t depth = 8, mode = 3;
     Bytes colorModeData, resources;
-    std::vector<PsdLayerSpec> layers;
+    std::vector<PsdLayerRecipe> layers;
     bool transparency = false;     // a negative layer count
     std::int64_t layerCount = -1;  // -1: the number of layers
     std::uint16_t compression = 0;
     std::vector<Bytes> compositeRows;  // channel by channel, row by row; raw or packed
 };
 
-inline Bytes PsdChannelData(const PsdChannelSpec& c) {
+inline Bytes PsdChannelData(const PsdChannelRecipe& c) {
     Writer w;
     w.BE16(c.compression);
     if (c.compression == 1) {
@@ -228,7 +228,7 @@ inline Bytes PsdChannelData(const PsdChannelSpec& c) {
     return w.bytes;
 }
 
-inline Bytes MakePsd(const PsdSpec& s) {
+inline Bytes MakePsd(const PsdRecipe& s) {
     Writer w;
     w.Text("8BPS");
     w.BE16(s.version);
@@ -248,10 +248,10 @@ inline Bytes MakePsd(const PsdSpec& s) {
         const std::int64_t count =
             s.layerCount >= 0 ? s.layerCount : static_cast<std::int64_t>(s.layers.size());
         info.BE16(static_cast<std::uint32_t>(s.transparency ? -count : count));
-        for (const PsdLayerSpec& l : s.layers) {
+        for (const PsdLayerRecipe& l : s.layers) {
             info.BE32(l.top), info.BE32(l.left), info.BE32(l.bottom), info.BE32(l.right);
             info.BE16(static_cast<std::uint32_t>(l.channels.size()));
-            for (const PsdChannelSpec& c : l.channels) {
+            for (const PsdChannelRecipe& c : l.channels) {
                 info.BE16(static_cast<std::uint16_t>(c.id));
                 info.BE32(static_cast<std::uint32_t>(
                     c.length >= 0 ? c.length
@@ -285,8 +285,8 @@ inline Bytes MakePsd(const PsdSpec& s) {
                                    : static_cast<std::int64_t>(extra.bytes.size())));
             info.Raw(extra.bytes);
         }
-        for (const PsdLayerSpec& l : s.layers) {
-            for (const PsdChannelSpec& c : l.channels) info.Raw(PsdChannelData(c));
+        for (const PsdLayerRecipe& l : s.layers) {
+            for (const PsdChannelRecipe& c : l.channels) info.Raw(PsdChannelData(c));
         }
     }
     Writer layerAndMask;

@@ -20,7 +20,7 @@ extern "C" {
 
 namespace qeltest {
 
-struct MovieSpec {
+struct MovieRecipe {
     int width = 161;  // odd, so that bitmap rows are padded
     int height = 120;
     int frames = 20;
@@ -100,13 +100,13 @@ inline bool Encode(AVFormatContext* out, AVCodecContext* c, AVStream* st, AVFram
 }  // namespace detail
 
 // The movie's bytes; empty when the encoders are missing.
-inline std::string MakeMovie(const MovieSpec& spec) {
+inline std::string MakeMovie(const MovieRecipe& recipe) {
     std::string bytes;
     av_log_set_level(AV_LOG_QUIET);
     const AVOutputFormat* container = av_guess_format("mpeg", nullptr, nullptr);
     const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
     const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_MP2);
-    if (!container || !videoCodec || (spec.sound && !audioCodec)) return {};
+    if (!container || !videoCodec || (recipe.sound && !audioCodec)) return {};
 
     AVFormatContext* out = nullptr;
     avformat_alloc_output_context2(&out, container, nullptr, nullptr);
@@ -117,12 +117,12 @@ inline std::string MakeMovie(const MovieSpec& spec) {
 
     AVStream* vs = avformat_new_stream(out, nullptr);
     AVCodecContext* vc = avcodec_alloc_context3(videoCodec);
-    vc->width = spec.width;
-    vc->height = spec.height;
-    vc->time_base = AVRational{1, spec.fps};
-    vc->framerate = AVRational{spec.fps, 1};
+    vc->width = recipe.width;
+    vc->height = recipe.height;
+    vc->time_base = AVRational{1, recipe.fps};
+    vc->framerate = AVRational{recipe.fps, 1};
     vc->pix_fmt = AV_PIX_FMT_YUV420P;
-    vc->bit_rate = spec.bitRate;
+    vc->bit_rate = recipe.bitRate;
     vc->gop_size = 12;
     vc->max_b_frames = 0;
     bool ok = avcodec_open2(vc, videoCodec, nullptr) >= 0 &&
@@ -131,15 +131,15 @@ inline std::string MakeMovie(const MovieSpec& spec) {
 
     AVStream* as = nullptr;
     AVCodecContext* ac = nullptr;
-    if (ok && spec.sound) {
+    if (ok && recipe.sound) {
         as = avformat_new_stream(out, nullptr);
         ac = avcodec_alloc_context3(audioCodec);
-        ac->sample_rate = spec.sampleRate;
+        ac->sample_rate = recipe.sampleRate;
         ac->sample_fmt = AV_SAMPLE_FMT_S16;
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         av_channel_layout_copy(&ac->ch_layout, &stereo);
         ac->bit_rate = 128000;
-        ac->time_base = AVRational{1, spec.sampleRate};
+        ac->time_base = AVRational{1, recipe.sampleRate};
         ok = avcodec_open2(ac, audioCodec, nullptr) >= 0 &&
              avcodec_parameters_from_context(as->codecpar, ac) >= 0;
         as->time_base = ac->time_base;
@@ -148,8 +148,8 @@ inline std::string MakeMovie(const MovieSpec& spec) {
 
     AVFrame* picture = av_frame_alloc();
     picture->format = AV_PIX_FMT_YUV420P;
-    picture->width = spec.width;
-    picture->height = spec.height;
+    picture->width = recipe.width;
+    picture->height = recipe.height;
     ok = ok && av_frame_get_buffer(picture, 0) >= 0;
     AVFrame* sound = nullptr;
     if (ok && ac) {
@@ -163,16 +163,16 @@ inline std::string MakeMovie(const MovieSpec& spec) {
 
     // Sound as long as the pictures, interleaved in time order.
     const std::int64_t totalSamples =
-        static_cast<std::int64_t>(spec.frames) * spec.sampleRate / spec.fps;
+        static_cast<std::int64_t>(recipe.frames) * recipe.sampleRate / recipe.fps;
     std::int64_t samplesDone = 0;
-    for (int i = 0; ok && i < spec.frames; ++i) {
+    for (int i = 0; ok && i < recipe.frames; ++i) {
         while (ok && ac && samplesDone < totalSamples &&
-               samplesDone * spec.fps <= static_cast<std::int64_t>(i) * spec.sampleRate) {
+               samplesDone * recipe.fps <= static_cast<std::int64_t>(i) * recipe.sampleRate) {
             ok = av_frame_make_writable(sound) >= 0;
             auto* pcm = reinterpret_cast<std::int16_t*>(sound->data[0]);
             for (int s = 0; s < sound->nb_samples; ++s) {
-                double t = static_cast<double>(samplesDone + s) / spec.sampleRate;
-                auto v = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * spec.toneHz * t));
+                double t = static_cast<double>(samplesDone + s) / recipe.sampleRate;
+                auto v = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * recipe.toneHz * t));
                 pcm[2 * s] = pcm[2 * s + 1] = v;
             }
             sound->pts = samplesDone;
@@ -180,7 +180,7 @@ inline std::string MakeMovie(const MovieSpec& spec) {
             ok = ok && detail::Encode(out, ac, as, sound);
         }
         ok = ok && av_frame_make_writable(picture) >= 0;
-        detail::FillPicture(picture, spec.width, spec.height);
+        detail::FillPicture(picture, recipe.width, recipe.height);
         picture->pts = i;
         ok = ok && detail::Encode(out, vc, vs, picture);
     }

@@ -37,7 +37,7 @@ std::string Describe(CDataFileParser& parser) {
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-TEST(Tokenizer, SplitsTheTextFormAsSpecified) {
+TEST(Tokenizer, SplitsTheTextFormIntoItsTokens) {
     const std::string so = SJIS("ソ");  // trail byte 0x5C
     struct Case {
         const char* what;

@@ -12,7 +12,7 @@
 #include "platform/FileSystem.h"
 
 using namespace QelSDK;
-using qeltest::image::BmpSpec;
+using qeltest::image::BmpRecipe;
 using qeltest::image::Bytes;
 using qeltest::image::MakeBmp;
 
@@ -24,27 +24,28 @@ Bytes FileBytes(const qeltest::ScratchDir& dir, const std::string& name) {
 }
 
 TEST(BitmapRead, TwentyFourBitRowsArePaddedToFourBytesAndHandedOutTopRowFirst) {
-    BmpSpec spec;  // 3 x 2, 24 bits
-    spec.pixels = qeltest::image::Pattern(24);
+    BmpRecipe recipe;  // 3 x 2, 24 bits
+    recipe.pixels = qeltest::image::Pattern(24);
     CImageFileBitmap bmp;
-    ASSERT_EQ(bmp.Load(MakeBmp(spec)), 0);
+    ASSERT_EQ(bmp.Load(MakeBmp(recipe)), 0);
     EXPECT_EQ(bmp.GetWidth(), 3);
     EXPECT_EQ(bmp.GetHeight(), 2);
     EXPECT_EQ(bmp.GetFormat(), PF_R8G8B8);
     EXPECT_EQ(imagetest::Pitch(bmp), 12);
     // The file stores the bottom row first.
-    EXPECT_EQ(imagetest::Row(bmp, 0, 9), Bytes(spec.pixels.begin() + 12, spec.pixels.begin() + 21));
-    EXPECT_EQ(imagetest::Row(bmp, 1, 9), Bytes(spec.pixels.begin(), spec.pixels.begin() + 9));
+    EXPECT_EQ(imagetest::Row(bmp, 0, 9),
+              Bytes(recipe.pixels.begin() + 12, recipe.pixels.begin() + 21));
+    EXPECT_EQ(imagetest::Row(bmp, 1, 9), Bytes(recipe.pixels.begin(), recipe.pixels.begin() + 9));
     EXPECT_TRUE(imagetest::Palette(bmp).empty());
 }
 
 TEST(BitmapRead, PaletteIsTheColourCountPaddedTo256Entries) {
     for (std::uint32_t used : {16u, 0u, 256u}) {
-        BmpSpec spec;
-        spec.bits = 8;
-        spec.colorsUsed = used;
+        BmpRecipe recipe;
+        recipe.bits = 8;
+        recipe.colorsUsed = used;
         CImageFileBitmap bmp;
-        ASSERT_EQ(bmp.Load(MakeBmp(spec)), 0) << used;
+        ASSERT_EQ(bmp.Load(MakeBmp(recipe)), 0) << used;
         EXPECT_EQ(bmp.GetFormat(), PF_P8);
         Bytes palette = imagetest::Palette(bmp);
         ASSERT_EQ(palette.size(), static_cast<std::size_t>(kPaletteBytes));
@@ -56,25 +57,26 @@ TEST(BitmapRead, PaletteIsTheColourCountPaddedTo256Entries) {
 
 TEST(BitmapRead, LongerInfoHeadersAndThePixelOffsetPlaceTheData) {
     for (std::uint32_t infoSize : {40u, 108u, 124u}) {
-        BmpSpec spec;
-        spec.bits = 8;
-        spec.colorsUsed = 2;
-        spec.infoSize = infoSize;
-        spec.gap = 6;  // the rows begin where the file says, not after the palette
-        spec.pixels = qeltest::image::Pattern(8);
+        BmpRecipe recipe;
+        recipe.bits = 8;
+        recipe.colorsUsed = 2;
+        recipe.infoSize = infoSize;
+        recipe.gap = 6;  // the rows begin where the file says, not after the palette
+        recipe.pixels = qeltest::image::Pattern(8);
         CImageFileBitmap bmp;
-        ASSERT_EQ(bmp.Load(MakeBmp(spec)), 0) << infoSize;
-        EXPECT_EQ(imagetest::Row(bmp, 1, 3), Bytes(spec.pixels.begin(), spec.pixels.begin() + 3));
+        ASSERT_EQ(bmp.Load(MakeBmp(recipe)), 0) << infoSize;
+        EXPECT_EQ(imagetest::Row(bmp, 1, 3),
+                  Bytes(recipe.pixels.begin(), recipe.pixels.begin() + 3));
         EXPECT_EQ(imagetest::Palette(bmp)[4 + 1], 2);  // entry 1 read after the longer header
     }
 }
 
 TEST(BitmapRead, ThirtyTwoBitsAreReportedAndReadAsA8R8G8B8) {
     qeltest::MessageBoxAnswer box(platform::IDNO);
-    BmpSpec spec;
-    spec.bits = 32;
+    BmpRecipe recipe;
+    recipe.bits = 32;
     CImageFileBitmap bmp;
-    ASSERT_EQ(bmp.Load(MakeBmp(spec)), 0);
+    ASSERT_EQ(bmp.Load(MakeBmp(recipe)), 0);
     EXPECT_EQ(bmp.GetFormat(), PF_A8R8G8B8);
     EXPECT_EQ(box.Count(), 1);
     EXPECT_NE(FromSjis(box.LastText()).find("32Bit ビットマップは仕様外です"), std::string::npos);
@@ -82,49 +84,50 @@ TEST(BitmapRead, ThirtyTwoBitsAreReportedAndReadAsA8R8G8B8) {
 
 struct Refused {
     const char* what;
-    BmpSpec spec;
+    BmpRecipe recipe;
     int result;
     bool reported;
 };
 
 TEST(BitmapRead, HostileAndUnreadFilesAreRefusedBeforeAnyAllocation) {
     auto with = [](auto change) {
-        BmpSpec s;
+        BmpRecipe s;
         change(s);
         return s;
     };
     const Refused cases[] = {
-        {"run-length", with([](BmpSpec& s) { s.bits = 8, s.compression = 1; }), 6, false},
-        {"bit fields", with([](BmpSpec& s) { s.bits = 32, s.compression = 3; }), 6, false},
-        {"16 bits", with([](BmpSpec& s) { s.bits = 16; }), 6, true},
-        {"4 bits", with([](BmpSpec& s) { s.bits = 4; }), 6, true},
-        {"core header", with([](BmpSpec& s) { s.infoSize = 12; }), 6, false},
-        {"info size past the end", with([](BmpSpec& s) { s.infoSize = 0xFFFFFFF0; }), 3, false},
-        {"width 0", with([](BmpSpec& s) { s.width = 0; }), 6, false},
-        {"width -1", with([](BmpSpec& s) { s.width = -1; }), 6, false},
-        {"height -2 (top-down)", with([](BmpSpec& s) { s.height = -2; }), 6, false},
-        {"width 65535", with([](BmpSpec& s) { s.width = 65535, s.pixels = Bytes(8); }), 6, false},
-        {"height 2^31-1", with([](BmpSpec& s) { s.height = 0x7FFFFFFF, s.pixels = Bytes(8); }), 6,
+        {"run-length", with([](BmpRecipe& s) { s.bits = 8, s.compression = 1; }), 6, false},
+        {"bit fields", with([](BmpRecipe& s) { s.bits = 32, s.compression = 3; }), 6, false},
+        {"16 bits", with([](BmpRecipe& s) { s.bits = 16; }), 6, true},
+        {"4 bits", with([](BmpRecipe& s) { s.bits = 4; }), 6, true},
+        {"core header", with([](BmpRecipe& s) { s.infoSize = 12; }), 6, false},
+        {"info size past the end", with([](BmpRecipe& s) { s.infoSize = 0xFFFFFFF0; }), 3, false},
+        {"width 0", with([](BmpRecipe& s) { s.width = 0; }), 6, false},
+        {"width -1", with([](BmpRecipe& s) { s.width = -1; }), 6, false},
+        {"height -2 (top-down)", with([](BmpRecipe& s) { s.height = -2; }), 6, false},
+        {"width 65535", with([](BmpRecipe& s) { s.width = 65535, s.pixels = Bytes(8); }), 6, false},
+        {"height 2^31-1", with([](BmpRecipe& s) { s.height = 0x7FFFFFFF, s.pixels = Bytes(8); }), 6,
          false},
         {"8192 x 8192 without its bytes",
-         with([](BmpSpec& s) { s.width = s.height = 8192, s.pixels = Bytes(8); }), 5, false},
+         with([](BmpRecipe& s) { s.width = s.height = 8192, s.pixels = Bytes(8); }), 5, false},
         {"300 colours",
-         with([](BmpSpec& s) { s.bits = 8, s.colorsUsed = 300, s.paletteEntries = 0; }), 4, false},
-        {"2^32-1 colours",
-         with([](BmpSpec& s) { s.bits = 8, s.colorsUsed = 0xFFFFFFFF, s.paletteEntries = 0; }), 4,
+         with([](BmpRecipe& s) { s.bits = 8, s.colorsUsed = 300, s.paletteEntries = 0; }), 4,
          false},
-        {"palette cut", with([](BmpSpec& s) {
+        {"2^32-1 colours",
+         with([](BmpRecipe& s) { s.bits = 8, s.colorsUsed = 0xFFFFFFFF, s.paletteEntries = 0; }), 4,
+         false},
+        {"palette cut", with([](BmpRecipe& s) {
              s.bits = 8, s.colorsUsed = 200, s.paletteEntries = 2, s.pixels = Bytes(2);
          }),
          4, false},
-        {"pixel offset past the end", with([](BmpSpec& s) { s.pixelOffset = 0x7FFFFFFF; }), 5,
+        {"pixel offset past the end", with([](BmpRecipe& s) { s.pixelOffset = 0x7FFFFFFF; }), 5,
          false},
-        {"pixel offset 2^32-1", with([](BmpSpec& s) { s.pixelOffset = 0xFFFFFFFF; }), 5, false},
+        {"pixel offset 2^32-1", with([](BmpRecipe& s) { s.pixelOffset = 0xFFFFFFFF; }), 5, false},
     };
     for (const Refused& c : cases) {
         qeltest::MessageBoxAnswer box(platform::IDNO);
         CImageFileBitmap bmp;
-        EXPECT_EQ(bmp.Load(MakeBmp(c.spec)), c.result) << c.what;
+        EXPECT_EQ(bmp.Load(MakeBmp(c.recipe)), c.result) << c.what;
         EXPECT_EQ(box.Count(), c.reported ? 1 : 0) << c.what;
         std::shared_ptr<ISurfaceBufferInfo> info;
         EXPECT_NE(bmp.Lock(info), 0) << c.what;  // left empty
@@ -132,7 +135,7 @@ TEST(BitmapRead, HostileAndUnreadFilesAreRefusedBeforeAnyAllocation) {
 }
 
 TEST(BitmapRead, PrefixesAndShortFilesGiveTheStepThatFailed) {
-    const Bytes file = MakeBmp(BmpSpec{});
+    const Bytes file = MakeBmp(BmpRecipe{});
     CImageFileBitmap bmp;
     imagetest::ExpectEveryPrefixRefused(bmp, file, file.size());
     EXPECT_EQ(bmp.Load(Bytes(file.begin(), file.begin() + 13)), 2);
@@ -142,7 +145,7 @@ TEST(BitmapRead, PrefixesAndShortFilesGiveTheStepThatFailed) {
     notBm[1] = 'A';
     EXPECT_EQ(bmp.Load(notBm), 1);
 
-    BmpSpec eight;
+    BmpRecipe eight;
     eight.bits = 8;
     const Bytes paletted = MakeBmp(eight);
     imagetest::ExpectEveryPrefixRefused(bmp, paletted, paletted.size());

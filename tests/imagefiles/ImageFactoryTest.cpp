@@ -17,9 +17,9 @@ using qeltest::image::Bytes;
 namespace {
 
 TEST(ImageFileFactory, EachFileFindsItsReaderByItsBytes) {
-    imagetest::PngSpec png;
+    imagetest::PngRecipe png;
     png.rows = qeltest::image::Pattern(18);
-    qeltest::image::PsdSpec psd;
+    qeltest::image::PsdRecipe psd;
     psd.compositeRows = {{1, 2}, {3, 4}, {5, 6}};
     const struct {
         Bytes file;

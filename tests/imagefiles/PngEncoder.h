@@ -10,7 +10,7 @@
 
 namespace imagetest {
 
-struct PngSpec {
+struct PngRecipe {
     int width = 3, height = 2;
     int colorType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
@@ -24,7 +24,7 @@ inline void AppendPng(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-inline bool EncodePngInto(const PngSpec* s, std::vector<std::uint8_t>* out) {
+inline bool EncodePngInto(const PngRecipe* s, std::vector<std::uint8_t>* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -56,10 +56,10 @@ inline bool EncodePngInto(const PngSpec* s, std::vector<std::uint8_t>* out) {
     return true;
 }
 
-inline std::vector<std::uint8_t> EncodePng(const PngSpec& spec) {
+inline std::vector<std::uint8_t> EncodePng(const PngRecipe& recipe) {
     std::vector<std::uint8_t> out;
     out.reserve(1 << 16);
-    EncodePngInto(&spec, &out);
+    EncodePngInto(&recipe, &out);
     return out;
 }
 

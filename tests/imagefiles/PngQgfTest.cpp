@@ -11,52 +11,52 @@
 #include "platform/FileSystem.h"
 
 using namespace QelSDK;
-using imagetest::PngSpec;
+using imagetest::PngRecipe;
 using qeltest::image::Bytes;
 using qeltest::image::MakeQgf;
 using qeltest::image::Pattern;
 
 namespace {
 
-PngSpec Rgb(int width, int height) {
-    PngSpec s;
+PngRecipe Rgb(int width, int height) {
+    PngRecipe s;
     s.width = width, s.height = height;
     s.rows = Pattern(static_cast<std::size_t>(width) * height * 3);
     return s;
 }
 
 TEST(PngRead, RgbRowsArePackedTopDownBlueFirst) {
-    PngSpec spec = Rgb(3, 2);
+    PngRecipe recipe = Rgb(3, 2);
     CImageFilePNG png;
-    ASSERT_EQ(png.Load(imagetest::EncodePng(spec)), 0);
+    ASSERT_EQ(png.Load(imagetest::EncodePng(recipe)), 0);
     EXPECT_EQ(png.GetWidth(), 3);
     EXPECT_EQ(png.GetFormat(), PF_R8G8B8);
     EXPECT_EQ(imagetest::Pitch(png), 9);
-    const Bytes& r = spec.rows;
+    const Bytes& r = recipe.rows;
     EXPECT_EQ(imagetest::Row(png, 0, 3), (Bytes{r[2], r[1], r[0]}));
     EXPECT_EQ(imagetest::Row(png, 1, 3), (Bytes{r[11], r[10], r[9]}));
     EXPECT_TRUE(imagetest::Palette(png).empty());
 }
 
 TEST(PngRead, AlphaGivesA8R8G8B8) {
-    PngSpec spec;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    spec.width = 2, spec.height = 1;
-    spec.rows = {10, 20, 30, 40, 50, 60, 70, 80};
+    PngRecipe recipe;
+    recipe.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    recipe.width = 2, recipe.height = 1;
+    recipe.rows = {10, 20, 30, 40, 50, 60, 70, 80};
     CImageFilePNG png;
-    ASSERT_EQ(png.Load(imagetest::EncodePng(spec)), 0);
+    ASSERT_EQ(png.Load(imagetest::EncodePng(recipe)), 0);
     EXPECT_EQ(png.GetFormat(), PF_A8R8G8B8);
     EXPECT_EQ(imagetest::Row(png, 0, 8), (Bytes{30, 20, 10, 40, 70, 60, 50, 80}));
 }
 
 TEST(PngRead, PaletteImagesKeepTheFilesColoursIn256Entries) {
-    PngSpec spec;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
-    spec.width = 4, spec.height = 1;
-    spec.palette = {255, 0, 0, 0, 255, 0, 1, 2, 3};
-    spec.rows = {2, 1, 0, 2};
+    PngRecipe recipe;
+    recipe.colorType = PNG_COLOR_TYPE_PALETTE;
+    recipe.width = 4, recipe.height = 1;
+    recipe.palette = {255, 0, 0, 0, 255, 0, 1, 2, 3};
+    recipe.rows = {2, 1, 0, 2};
     CImageFilePNG png;
-    ASSERT_EQ(png.Load(imagetest::EncodePng(spec)), 0);
+    ASSERT_EQ(png.Load(imagetest::EncodePng(recipe)), 0);
     EXPECT_EQ(png.GetFormat(), PF_P8);
     EXPECT_EQ(imagetest::Row(png, 0, 4), (Bytes{2, 1, 0, 2}));
     Bytes palette = imagetest::Palette(png);
@@ -81,13 +81,14 @@ TEST(PngRead, KindsOutsideEightBitColourAreRefused) {
         {"grey with alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, 2, 4},
     };
     for (const Case& c : cases) {
-        PngSpec spec;
-        spec.colorType = c.colorType, spec.bitDepth = c.bitDepth, spec.interlace = c.interlace;
-        spec.width = 4, spec.height = 2;
-        spec.rows = Bytes(4 * 2 * c.bytesPerPixel, 1);
-        if (c.colorType == PNG_COLOR_TYPE_PALETTE) spec.palette = {1, 2, 3, 4, 5, 6};
+        PngRecipe recipe;
+        recipe.colorType = c.colorType, recipe.bitDepth = c.bitDepth,
+        recipe.interlace = c.interlace;
+        recipe.width = 4, recipe.height = 2;
+        recipe.rows = Bytes(4 * 2 * c.bytesPerPixel, 1);
+        if (c.colorType == PNG_COLOR_TYPE_PALETTE) recipe.palette = {1, 2, 3, 4, 5, 6};
         CImageFilePNG png;
-        EXPECT_EQ(png.Load(imagetest::EncodePng(spec)), c.result) << c.what;
+        EXPECT_EQ(png.Load(imagetest::EncodePng(recipe)), c.result) << c.what;
     }
 }
 

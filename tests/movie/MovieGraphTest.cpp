@@ -91,9 +91,9 @@ private:
 class MovieGraphTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qeltest::MovieSpec spec;
-        spec.frames = kFrames;
-        movie_ = qeltest::MakeMovie(spec);
+        qeltest::MovieRecipe recipe;
+        recipe.frames = kFrames;
+        movie_ = qeltest::MakeMovie(recipe);
         ASSERT_FALSE(movie_.empty());
         scratch_.WriteFile("movie1.ampg", movie_);
         ASSERT_EQ(CoCreateFilterGraph(graph_.ReleaseAndGetAddressOf()), S_OK);

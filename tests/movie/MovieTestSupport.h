@@ -38,13 +38,13 @@ protected:
         // folder of these tests is the scratch folder.
         std::filesystem::current_path(scratch_.Path());
         ASSERT_EQ(window_.Create(0, "movie", 64, 48), 0);
-        qeltest::MovieSpec spec;
-        spec.frames = kFrames;
-        std::string movie = qeltest::MakeMovie(spec);
+        qeltest::MovieRecipe recipe;
+        recipe.frames = kFrames;
+        std::string movie = qeltest::MakeMovie(recipe);
         ASSERT_FALSE(movie.empty());
         scratch_.WriteFile("movie1.ampg", movie);
-        spec.sound = false;
-        std::string silent = qeltest::MakeMovie(spec);
+        recipe.sound = false;
+        std::string silent = qeltest::MakeMovie(recipe);
         ASSERT_FALSE(silent.empty());
         scratch_.WriteFile("silent.ampg", silent);
     }
