@@ -159,6 +159,30 @@ TEST_F(Sliders, TheHeldKnobFollowsThePointerAndKeepsTheFocusWhereverItGoes) {
     EXPECT_THAT(journal_.Take(), ElementsAre(Event(0, 1)));
 }
 
+// The focus can leave a held slider while the mouse is down (here an arrow
+// key moves it); the slider lets go of the knob then, so that it neither
+// follows the pointer without a button held nor claims every point.
+TEST_F(Sliders, LosingTheFocusLetsGoOfTheKnob) {
+    CGUIButton other;
+    AddButton(other, 1, "other", {200, 0, 210, 10});
+    manager_.SetNeighbour(0, {-1, -1, -1, 1});
+    PressAt(12, 5);  // on the knob of value 0
+    journal_.Take();
+    Key(40, true);
+    Frame();
+    EXPECT_THAT(journal_.Take(),
+                ElementsAre("slider release", Event(0, 1), "other focus 1", Event(1, 0)));
+    Key(40, false);
+    Left(false);
+    Frame();
+    journal_.Take();
+
+    MoveTo(300, 300);
+    Frame();
+    EXPECT_THAT(journal_.Take(), ElementsAre("other focus 0", Event(1, 1)));
+    EXPECT_EQ(slider_.GetValue(), 0);
+}
+
 TEST_F(Sliders, AClickOnTheBarJumpsThereWithoutHoldingTheKnob) {
     ClickAt(80, 5);
     EXPECT_EQ(slider_.GetValue(), 7);

@@ -139,6 +139,10 @@ void CGUISlider::OnKeyDown(int key) {
 
 void CGUISlider::OnFocus(bool focused) {
     if (HasListener()) listener_->OnFocus(focused);
+    // The focus may go while the knob is held (an arrow key or the scene
+    // moves it); the release would then reach another part, and a slider
+    // left dragging would follow the pointer and claim every hit test.
+    if (!focused) OnMouseUp({});
 }
 
 }  // namespace QelSDK
