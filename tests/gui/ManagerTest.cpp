@@ -332,6 +332,26 @@ TEST_F(Manager, SetFocusRefocusesEvenTheSamePartAndIgnoresUnknownIds) {
                                              "a focus 1", Event(0, 0)));
 }
 
+// The scene may remove the part that is to get the focus while the old
+// focus hears event 1; the manager is then left without a focus, so the
+// old part can gain it again.
+TEST_F(Manager, SetFocusOnAPartRemovedMeanwhileLeavesNoFocus) {
+    CGUIButton a, b;
+    AddButton(a, 0, "a", {0, 0, 10, 10});
+    AddButton(b, 1, "b", {20, 0, 30, 10});
+    manager_.SetFocus(0);
+    manager_.SetCallback([&](int id, int code) {
+        journal_.Add(Event(id, code));
+        if (id == 0 && code == GUI_FOCUS_LOST) manager_.RemoveParts(1);
+    });
+    journal_.Take();
+    manager_.SetFocus(1);
+    EXPECT_THAT(journal_.Take(), ElementsAre("a focus 0", Event(0, 1)));
+    MoveTo(5, 5);
+    Frame();
+    EXPECT_THAT(journal_.Take(), ElementsAre("a focus 1", Event(0, 0)));
+}
+
 TEST_F(Manager, ADisabledManagerDoesNothingAndAnInvisibleOneDrawsNothing) {
     CGUIButton a;
     auto listener = AddButton(a, 0, "a", {0, 0, 10, 10});

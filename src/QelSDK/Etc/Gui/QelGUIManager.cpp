@@ -82,12 +82,7 @@ void CGUIManager::SetNeighbour(int id, const GUINEIGHBOUR& neighbour) {
 }
 
 void CGUIManager::SetFocus(int id) {
-    CGUIParts* part = Find(id);
-    if (!part) return;
-    if (focus_) focus_->SetFocused(false);
-    if (!Holds(part)) return;
-    focus_ = part;
-    part->SetFocused(true);
+    if (CGUIParts* part = Find(id)) MoveFocus(part);
 }
 
 void CGUIManager::ActivateFocus() {
