@@ -1,26 +1,18 @@
 #include "QelSDK/Auxiliary/FileIO/QelPathHelper.h"
 
 namespace QelSDK {
-namespace {
-
-// Width of the character at `i`: 2 for a lead byte with a byte after it.
-size_t CharWidth(const std::string& text, size_t i) {
-    return IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-}
-
-}  // namespace
 
 int GetCharCount(const std::string& text) {
     int count = 0;
-    for (size_t i = 0; i < text.size(); i += CharWidth(text, i)) ++count;
+    for (size_t i = 0; i < text.size(); i += GetCharWidth(text, i)) ++count;
     return count;
 }
 
 std::string GetPathDirectory(const std::string& path) {
     size_t last = 0;
     bool seen = false;
-    for (size_t i = 0; i < path.size(); i += CharWidth(path, i)) {
-        if (CharWidth(path, i) == 1 && (path[i] == '\\' || path[i] == '/')) {
+    for (size_t i = 0; i < path.size(); i += GetCharWidth(path, i)) {
+        if (GetCharWidth(path, i) == 1 && (path[i] == '\\' || path[i] == '/')) {
             last = i;
             seen = true;
         }
@@ -33,8 +25,8 @@ std::string GetPathExtension(const std::string& path) {
     // a double-byte character after the dot is kept whole; the last byte
     // is never taken as the dot.
     size_t start = std::string::npos;
-    for (size_t i = 0; i + 1 < path.size(); i += CharWidth(path, i)) {
-        if (CharWidth(path, i) == 1 && path[i] == '.') start = i + 1;
+    for (size_t i = 0; i + 1 < path.size(); i += GetCharWidth(path, i)) {
+        if (GetCharWidth(path, i) == 1 && path[i] == '.') start = i + 1;
     }
     return start == std::string::npos ? std::string() : path.substr(start);
 }
@@ -49,7 +41,7 @@ std::string GetPathFileName(const std::string& path) {
 std::string ToLower(const std::string& text) {
     std::string out = text;
     for (size_t i = 0; i < out.size();) {
-        size_t width = CharWidth(out, i);
+        size_t width = GetCharWidth(out, i);
         if (width == 1 && out[i] >= 'A' && out[i] <= 'Z')
             out[i] = static_cast<char>(out[i] - 'A' + 'a');
         i += width;
@@ -60,7 +52,7 @@ std::string ToLower(const std::string& text) {
 std::string ToBackslashes(const std::string& path) {
     std::string out = path;
     for (size_t i = 0; i < out.size();) {
-        size_t width = CharWidth(out, i);
+        size_t width = GetCharWidth(out, i);
         if (width == 1 && out[i] == '/') out[i] = '\\';
         i += width;
     }
@@ -69,7 +61,7 @@ std::string ToBackslashes(const std::string& path) {
 
 std::string TrimLoneLeadByte(const std::string& text) {
     size_t last = 0;  // where the last character starts
-    for (size_t i = 0; i < text.size(); i += CharWidth(text, i)) last = i;
+    for (size_t i = 0; i < text.size(); i += GetCharWidth(text, i)) last = i;
     bool lone = !text.empty() && last + 1 == text.size() &&
                 IsSjisLeadByte(static_cast<unsigned char>(text[last]));
     return lone ? text.substr(0, last) : text;

@@ -4,12 +4,19 @@
 // takes its second byte (which may be 0x5C, '\') for a separator or a dot.
 // A lead byte that ends the text stands alone; nothing is read past the end.
 
+#include <cstddef>
 #include <string>
 
 namespace QelSDK {
 
 inline bool IsSjisLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Bytes of the character at `i`: 2 for a lead byte with a byte after it,
+// else 1.
+inline size_t GetCharWidth(const std::string& text, size_t i) {
+    return IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
 
 // Number of characters; a double-byte character counts once.

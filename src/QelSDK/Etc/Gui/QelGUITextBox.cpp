@@ -11,23 +11,17 @@ namespace {
 
 using namespace guikey;
 
-// Bytes of the character at `i`: 2 for a lead byte with a byte after it; a
-// lead byte that ends the text stands alone.
-size_t CharSize(const std::string& text, size_t i) {
-    return IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-}
-
 // The number of characters that begin before the byte offset.
 int CharIndexOf(const std::string& text, size_t offset) {
     int index = 0;
-    for (size_t i = 0; i < text.size() && i < offset; i += CharSize(text, i)) ++index;
+    for (size_t i = 0; i < text.size() && i < offset; i += GetCharWidth(text, i)) ++index;
     return index;
 }
 
 // The bytes taken by the first `index` characters.
 size_t OffsetOf(const std::string& text, int index) {
     size_t offset = 0;
-    for (int k = 0; k < index && offset < text.size(); ++k) offset += CharSize(text, offset);
+    for (int k = 0; k < index && offset < text.size(); ++k) offset += GetCharWidth(text, offset);
     return offset;
 }
 
@@ -102,7 +96,7 @@ void CGUITextBox::OnKeyDown(int key) {
             caret_ = static_cast<int>(OffsetOf(text_, std::min(index + 1, GetCharCount(text_))));
             break;
         case kDelete:
-            if (caret < text_.size()) text_.erase(caret, CharSize(text_, caret));
+            if (caret < text_.size()) text_.erase(caret, GetCharWidth(text_, caret));
             break;
         default:
             break;
@@ -137,7 +131,7 @@ void CGUITextBox::Backspace() {
     int index = CharIndexOf(text_, caret);
     if (index == 0) return;
     size_t start = OffsetOf(text_, index - 1);
-    text_.erase(start, CharSize(text_, start));
+    text_.erase(start, GetCharWidth(text_, start));
     caret_ = static_cast<int>(start);
     Cut();
 }
@@ -146,8 +140,8 @@ void CGUITextBox::Cut() {
     size_t limit = static_cast<size_t>(std::max(maxLength_, 0));
     if (text_.size() > limit) {
         size_t end = 0;
-        while (end < text_.size() && end + CharSize(text_, end) <= limit)
-            end += CharSize(text_, end);
+        while (end < text_.size() && end + GetCharWidth(text_, end) <= limit)
+            end += GetCharWidth(text_, end);
         text_.resize(end);
     }
     caret_ = std::clamp(caret_, 0, static_cast<int>(text_.size()));
