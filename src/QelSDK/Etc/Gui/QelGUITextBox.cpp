@@ -80,9 +80,13 @@ void CGUITextBox::OnDeactivate() {
     if (HasListener()) listener_->OnActive(false);
 }
 
+size_t CGUITextBox::CaretOffset() const {
+    return std::min<size_t>(static_cast<size_t>(std::max(caret_, 0)), text_.size());
+}
+
 void CGUITextBox::OnKeyDown(int key) {
     if (!IsActive()) return;
-    size_t caret = std::min<size_t>(static_cast<size_t>(std::max(caret_, 0)), text_.size());
+    size_t caret = CaretOffset();
     int index = CharIndexOf(text_, caret);
     switch (key) {
         case kEnter:
@@ -120,14 +124,14 @@ void CGUITextBox::OnText(const std::string& typed) {
         }
     }
     // A longer text goes in whole, control bytes included.
-    size_t caret = std::min<size_t>(static_cast<size_t>(std::max(caret_, 0)), text_.size());
+    size_t caret = CaretOffset();
     text_.insert(caret, typed);
     caret_ = static_cast<int>(caret + typed.size());
     Cut();
 }
 
 void CGUITextBox::Backspace() {
-    size_t caret = std::min<size_t>(static_cast<size_t>(std::max(caret_, 0)), text_.size());
+    size_t caret = CaretOffset();
     int index = CharIndexOf(text_, caret);
     if (index == 0) return;
     size_t start = OffsetOf(text_, index - 1);

@@ -59,6 +59,8 @@ protected:
 
 private:
     bool HasListener() const;
+    // The caret clamped into the text, where every edit starts.
+    size_t CaretOffset() const;
     void Backspace();
     // Cuts the text to the longest beginning of at most the maximum bytes
     // that splits no two-byte character.
