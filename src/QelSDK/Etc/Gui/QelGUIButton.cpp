@@ -12,7 +12,6 @@ void ButtonListener::OnFocus(bool) {}
 
 CGUIButton::~CGUIButton() {
     if (listener_ && listener_->button_ == this) listener_->button_ = nullptr;
-    listener_.reset();
 }
 
 void CGUIButton::SetListener(const std::shared_ptr<ButtonListener>& listener) {

@@ -19,8 +19,6 @@ CGUIParts& CGUIParts::operator=(const CGUIParts& other) {
 
 CGUIParts::~CGUIParts() {
     if (manager_) manager_->Detach(this);
-    manager_ = nullptr;
-    callback_ = GUIEventCallback();
 }
 
 void CGUIParts::CopyFields(const CGUIParts& other) {

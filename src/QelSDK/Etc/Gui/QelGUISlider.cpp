@@ -28,8 +28,6 @@ void SliderListener::OnFocus(bool) {}
 void SliderListener::OnPress() {}
 void SliderListener::OnRelease() {}
 
-CGUISlider::~CGUISlider() { listener_.reset(); }
-
 void CGUISlider::SetListener(const std::shared_ptr<SliderListener>& listener) {
     listener_ = listener;
     if (!HasListener()) return;

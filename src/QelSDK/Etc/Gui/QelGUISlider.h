@@ -36,7 +36,6 @@ public:
     CGUISlider() = default;
     CGUISlider(const CGUISlider&) = delete;
     CGUISlider& operator=(const CGUISlider&) = delete;
-    ~CGUISlider() override;
 
     // Takes the bar's origin and length from the listener, once, here.
     void SetListener(const std::shared_ptr<SliderListener>& listener);
