@@ -22,24 +22,37 @@ constexpr int kFormats = 9;  // A8R8G8B8 to the palette formats
 bool InFamily(PIXELFORMAT f) { return f >= PF_A8R8G8B8 && f <= PF_A8P8; }
 bool IsPalette(PIXELFORMAT f) { return f == PF_P8 || f == PF_A8P8; }
 
-// One routine per (source, destination); none where the destination cannot
-// be written.
+// The routines of one kind, one per (source, destination) that can run;
+// none where the pair cannot be written.
+template <template <int, int> class Kind, int S, int D>
+constexpr Routine Entry() {
+    if constexpr (Kind<S, D>::kRuns) {
+        return &Kind<S, D>::Run;
+    } else {
+        return nullptr;
+    }
+}
+
 template <template <int, int> class Kind, std::size_t... I>
 constexpr std::array<Routine, sizeof...(I)> MakeTable(std::index_sequence<I...>) {
-    return {
-        (Format<I % kFormats>::kWritable ? &Kind<I / kFormats, I % kFormats>::Run : nullptr)...};
+    return {Entry<Kind, I / kFormats, I % kFormats>()...};
 }
 
 template <int S, int D>
 struct Copy {
+    static constexpr bool kRuns = Format<D>::kWritable;
     static void Run(const Transfer& t) { color::CopyRoutine<S, D>(t); }
 };
 template <int S, int D>
 struct Stretch {
+    static constexpr bool kRuns = Format<D>::kWritable;
     static void Run(const Transfer& t) { color::StretchRoutine<S, D>(t); }
 };
+// The mean is narrowed into the source format first, so a palette source
+// has no average either.
 template <int S, int D>
 struct Average {
+    static constexpr bool kRuns = Format<S>::kWritable && Format<D>::kWritable;
     static void Run(const Transfer& t) { color::AverageRoutine<S, D>(t); }
 };
 
@@ -47,6 +60,25 @@ constexpr auto kIndices = std::make_index_sequence<kFormats * kFormats>();
 constexpr auto kCopy = MakeTable<Copy>(kIndices);
 constexpr auto kStretch = MakeTable<Stretch>(kIndices);
 constexpr auto kAverage = MakeTable<Average>(kIndices);
+
+// The fill routine of each format; none for the palette formats.
+using Filler = void (*)(const ISurfaceBufferInfo&, const Area&, color::BGRA8);
+
+template <int F>
+constexpr Filler FillEntry() {
+    if constexpr (Format<F>::kWritable) {
+        return &color::FillRoutine<F>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <std::size_t... F>
+constexpr std::array<Filler, kFormats> MakeFillTable(std::index_sequence<F...>) {
+    return {FillEntry<F>()...};
+}
+
+constexpr auto kFill = MakeFillTable(std::make_index_sequence<kFormats>());
 
 Routine Pick(const std::array<Routine, kFormats * kFormats>& table, PIXELFORMAT src,
              PIXELFORMAT dst) {
@@ -111,36 +143,14 @@ int CPlaneTransiter::Fill(ISurfaceBuffer* surface, const RECT* rect, const std::
     a.width = right - a.left;
     a.height = bottom - a.top;
     if (a.width <= 0 || a.height <= 0) return 0;
-    const color::BGRA8 c{color[0], color[1], color[2], color[3]};
-    switch (info->GetFormat()) {
-        case PF_A8R8G8B8:
-            color::FillRoutine<PF_A8R8G8B8>(*info, a, c);
-            break;
-        case PF_X8R8G8B8:
-            color::FillRoutine<PF_X8R8G8B8>(*info, a, c);
-            break;
-        case PF_R8G8B8:
-            color::FillRoutine<PF_R8G8B8>(*info, a, c);
-            break;
-        case PF_A4R4G4B4:
-            color::FillRoutine<PF_A4R4G4B4>(*info, a, c);
-            break;
-        case PF_R5G6B5:
-            color::FillRoutine<PF_R5G6B5>(*info, a, c);
-            break;
-        case PF_X1R5G5B5:
-            color::FillRoutine<PF_X1R5G5B5>(*info, a, c);
-            break;
-        case PF_A1R5G5B5:
-            color::FillRoutine<PF_A1R5G5B5>(*info, a, c);
-            break;
-        case PF_P8:
-        case PF_A8P8:
-            color::ReportPaletteWrite();
-            break;
-        default:
-            break;  // block-compressed, depth: nothing to fill
+    const PIXELFORMAT format = info->GetFormat();
+    if (!InFamily(format)) return 0;  // block-compressed, depth: nothing to fill
+    const Filler routine = kFill[static_cast<std::size_t>(format)];
+    if (!routine) {
+        color::ReportPaletteWrite();
+        return 0;
     }
+    routine(*info, a, {color[0], color[1], color[2], color[3]});
     return 0;
 }
 
@@ -179,8 +189,7 @@ int CPlaneTransiter::SmoothTransit(ISurfaceBuffer* dst, const RECT* dstRect, ISu
     }
     if (!InFamily(srcInfo->GetFormat()) || !InFamily(dstInfo->GetFormat())) return 0;
     Routine routine = Pick(kAverage, srcInfo->GetFormat(), dstInfo->GetFormat());
-    // A palette source averages into no index either.
-    if (!routine || IsPalette(srcInfo->GetFormat())) {
+    if (!routine) {
         color::ReportPaletteWrite();
         return 0;
     }

@@ -22,7 +22,6 @@ struct Format<PF_P8> {
         const std::uint8_t* e = palette + 4 * p[0];
         return {e[0], e[1], e[2], 255};
     }
-    static void Narrow(std::uint8_t*, BGRA8) {}
 };
 
 template <>
@@ -33,7 +32,6 @@ struct Format<PF_A8P8> {
         const std::uint8_t* e = palette + 4 * p[0];
         return {e[0], e[1], e[2], e[3]};
     }
-    static void Narrow(std::uint8_t*, BGRA8) {}
 };
 
 }  // namespace QelSDK::color

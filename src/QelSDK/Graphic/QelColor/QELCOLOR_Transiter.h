@@ -31,8 +31,8 @@ inline void Store16(std::uint8_t* p, std::uint32_t v) {
 
 // Format<F>: kBytes per pixel; Widen(pixel, palette); Narrow(pixel, colour),
 // which may read the pixel it overwrites (X1R5G5B5 keeps bit 15).
-// kWritable is false where nothing can be narrowed into the format (the
-// palette formats, QELCOLOR_P8.h).
+// kWritable is false where nothing can be narrowed into the format: the
+// palette formats (QELCOLOR_P8.h) have no Narrow.
 template <int F>
 struct Format;
 
