@@ -27,9 +27,7 @@ class CByteReader {
 public:
     CByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    std::size_t Position() const { return position_; }
     std::size_t Remaining() const { return size_ - position_; }
-    bool AtEnd() const { return position_ == size_; }
 
     // The next n bytes, or null (nothing taken) when fewer remain.
     const std::uint8_t* Take(std::uint64_t n) {
@@ -39,11 +37,6 @@ public:
         return p;
     }
     bool Skip(std::uint64_t n) { return Take(n) != nullptr; }
-    bool Seek(std::size_t position) {
-        if (position > size_) return false;
-        position_ = position;
-        return true;
-    }
     // Takes the next n bytes as a reader of their own.
     bool Section(std::uint64_t n, CByteReader& section) {
         const std::uint8_t* p = Take(n);
