@@ -54,13 +54,6 @@ struct Builder {
         room = 0;
         return true;
     }
-
-    void Restart() {
-        std::free(text);
-        text = nullptr;
-        length = 0;
-        room = 0;
-    }
 };
 
 }  // namespace
@@ -83,11 +76,8 @@ int SplitCommandLine(const char* s, char*** arguments) {
         }
         if ((!quoted && c == ' ') || i == n) {
             bool afterQuote = i > 0 && s[i - 1] == '"';
-            if (b.length > 0 || quoted || afterQuote) {
-                if (!b.Emit()) return -1;
-            } else {
-                b.Restart();
-            }
+            // A run of blanks emits nothing.
+            if ((b.length > 0 || quoted || afterQuote) && !b.Emit()) return -1;
             continue;
         }
         if (quoted && c == '\\' && next == '"') c = '"';

@@ -27,8 +27,7 @@ CFrameRateLimiter::~CFrameRateLimiter() {
 }
 
 void CFrameRateLimiter::Reset() {
-    baseTime_ = clock_();
-    lastTime_ = baseTime_;
+    lastTime_ = clock_();
     elapsed_ = 0;
     frameCount_ = 0;
     lateCount_ = 0;

@@ -36,12 +36,12 @@ private:
     Clock clock_;
     Sleeper sleep_;
     bool ownsTimerPeriod_ = false;
-    std::uint32_t baseTime_ = 0;
     int lateCount_ = 0;
     std::uint64_t frameCount_ = 0;
     std::uint32_t framesPerSecond_ = 60;
-    // Time since Reset and the frame count in 64 bits, so neither the
-    // clock's wrap nor long runs upset the schedule.
+    // The clock at the last Reset or Wait, and the time since Reset summed
+    // from its 32-bit differences: in 64 bits, like the frame count, so
+    // neither the clock's wrap nor long runs upset the schedule.
     std::uint32_t lastTime_ = 0;
     std::uint64_t elapsed_ = 0;
 };
