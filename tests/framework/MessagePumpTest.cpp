@@ -5,70 +5,30 @@
 #include <thread>
 #include <vector>
 
-#include "FrameworkFixture.h"
-#include "QelSDK/FrameWork/Windows/QelApplicationWindows.h"
-#include "QelSDK/FrameWork/Windows/QelWindow.h"
+#include "../input/WindowFixture.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
-#include "platform/WindowSystem.h"
 
 using namespace QelSDK;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class App : public CApplicationWindows {
-public:
-    int Run() override { return 0; }
-};
-
 // A window that records every message it is handed, in order.
-class MessagePumpTest : public FrameworkTest {
+class MessagePumpTest : public qeltest::WindowTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        ASSERT_EQ(window_.Create(0, "t", 64, 48), 0);
-        for (unsigned m :
-             {platform::WM_USER, platform::WM_USER + 1, platform::WM_USER + 2, platform::WM_KEYDOWN,
-              platform::WM_KEYUP, platform::WM_CHAR, platform::WM_CLOSE, platform::WM_DESTROY,
-              platform::WM_MOUSEMOVE, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP}) {
-            window_.AddHandler(m, [this](const WINDOWMESSAGE& msg) {
-                seen_.push_back(msg);
-                return 1;  // let the default processing run too
-            });
-        }
+        WindowTest::SetUp();
+        Record({platform::WM_USER, platform::WM_USER + 1, platform::WM_USER + 2,
+                platform::WM_KEYDOWN, platform::WM_KEYUP, platform::WM_CHAR, platform::WM_CLOSE,
+                platform::WM_DESTROY, platform::WM_MOUSEMOVE, platform::WM_LBUTTONDOWN,
+                platform::WM_LBUTTONUP});
     }
-
-    platform::WindowHandle Hwnd() const { return window_.GetHandle(); }
-    Uint32 SdlId() const { return SDL_GetWindowID(platform::detail::SdlWindowOf(Hwnd())); }
 
     void Post(unsigned message, platform::WPARAM w = 0) {
         ASSERT_TRUE(platform::PostMessage(Hwnd(), message, w, 0));
     }
-
-    std::vector<unsigned> SeenMessages() const {
-        std::vector<unsigned> out;
-        for (const WINDOWMESSAGE& m : seen_) out.push_back(m.message);
-        return out;
-    }
-
-    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
-
-    SDL_Event Key(Uint32 type, SDL_Scancode code, SDL_Keycode sym, bool repeat = false) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = SdlId();
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.repeat = repeat ? 1 : 0;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = sym;
-        return e;
-    }
-
-    App app_;
-    CWindow window_;
-    std::vector<WINDOWMESSAGE> seen_;
 };
 
 TEST_F(MessagePumpTest, AnEmptyQueueAnswersTrueWithoutWaiting) {
@@ -88,10 +48,10 @@ TEST_F(MessagePumpTest, QuitEndsAfterTheMessagesBeforeItAndLeavesTheRest) {
     app_.Quit();
     Post(platform::WM_USER + 2);
     EXPECT_FALSE(app_.DoEvents(false));
-    EXPECT_EQ(SeenMessages(), (std::vector<unsigned>{platform::WM_USER, platform::WM_USER + 1}));
+    EXPECT_EQ(SeenNumbers(), (std::vector<unsigned>{platform::WM_USER, platform::WM_USER + 1}));
     seen_.clear();
     EXPECT_TRUE(app_.DoEvents(false));
-    EXPECT_EQ(SeenMessages(), (std::vector<unsigned>{platform::WM_USER + 2}));
+    EXPECT_EQ(SeenNumbers(), (std::vector<unsigned>{platform::WM_USER + 2}));
 }
 
 TEST_F(MessagePumpTest, PostsFromAnotherThreadArriveInOrderAndWakeAWait) {
@@ -120,13 +80,13 @@ TEST_F(MessagePumpTest, ClosingTheWindowDestroysItByDefault) {
     close.window.windowID = SdlId();
     Push(close);
     platform::WindowHandle hwnd = Hwnd();
-    window_.AddHandler(platform::WM_DESTROY, [this](const WINDOWMESSAGE& m) {
+    window_->AddHandler(platform::WM_DESTROY, [this](const WINDOWMESSAGE& m) {
         seen_.push_back(m);
         app_.Quit();
         return 0;
     });
     EXPECT_FALSE(app_.DoEvents(false));
-    EXPECT_EQ(SeenMessages(), (std::vector<unsigned>{platform::WM_CLOSE, platform::WM_DESTROY}));
+    EXPECT_EQ(SeenNumbers(), (std::vector<unsigned>{platform::WM_CLOSE, platform::WM_DESTROY}));
     EXPECT_FALSE(platform::IsWindow(hwnd));
 }
 
@@ -136,7 +96,7 @@ TEST_F(MessagePumpTest, ATerminationRequestEndsTheLoopLikeQuit) {
     quit.type = SDL_QUIT;
     Push(quit);
     EXPECT_FALSE(app_.DoEvents(false));
-    EXPECT_EQ(SeenMessages(), (std::vector<unsigned>{platform::WM_USER}));
+    EXPECT_EQ(SeenNumbers(), (std::vector<unsigned>{platform::WM_USER}));
     EXPECT_TRUE(platform::IsWindow(Hwnd()));
 }
 
@@ -158,16 +118,16 @@ TEST_F(MessagePumpTest, KeysBecomeKeyMessagesAndControlKeysTheirCharacters) {
                           {SDL_SCANCODE_RCTRL, SDLK_RCTRL, platform::VK_CONTROL, -1}};
     for (const Case& c : cases) {
         seen_.clear();
-        Push(Key(SDL_KEYDOWN, c.code, c.sym));
-        Push(Key(SDL_KEYDOWN, c.code, c.sym, true));  // an OS repeat
-        Push(Key(SDL_KEYUP, c.code, c.sym));
+        Push(Key(true, c.code, c.sym));
+        Push(Key(true, c.code, c.sym, KMOD_NONE, true));  // an OS repeat
+        Push(Key(false, c.code, c.sym));
         EXPECT_TRUE(app_.DoEvents(false));
         std::vector<unsigned> expected = {platform::WM_KEYDOWN};
         if (c.character >= 0) expected.push_back(platform::WM_CHAR);
         expected.push_back(platform::WM_KEYDOWN);
         if (c.character >= 0) expected.push_back(platform::WM_CHAR);
         expected.push_back(platform::WM_KEYUP);
-        ASSERT_EQ(SeenMessages(), expected) << c.vk;
+        ASSERT_EQ(SeenNumbers(), expected) << c.vk;
         EXPECT_EQ(seen_[0].wParam, c.vk);
         EXPECT_EQ(seen_[0].lParam & (1 << 30), 0);  // first press: key was up
         const WINDOWMESSAGE& repeat = seen_[c.character >= 0 ? 2 : 1];
@@ -179,37 +139,20 @@ TEST_F(MessagePumpTest, KeysBecomeKeyMessagesAndControlKeysTheirCharacters) {
 }
 
 TEST_F(MessagePumpTest, TypedTextBecomesCp932CharacterBytes) {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.windowID = SdlId();
-    SDL_strlcpy(text.text.text, "aあ", sizeof(text.text.text));
-    Push(text);
+    Push(Text("aあ"));
     EXPECT_TRUE(app_.DoEvents(false));
-    ASSERT_EQ(SeenMessages(), (std::vector<unsigned>(3, platform::WM_CHAR)));
+    ASSERT_EQ(SeenNumbers(), (std::vector<unsigned>(3, platform::WM_CHAR)));
     EXPECT_EQ(seen_[0].wParam, static_cast<unsigned>('a'));
     EXPECT_EQ(seen_[1].wParam, 0x82u);  // あ is 82A0
     EXPECT_EQ(seen_[2].wParam, 0xA0u);
 }
 
 TEST_F(MessagePumpTest, MouseMessagesCarryTheClientPointAndButtons) {
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.windowID = SdlId();
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.x = 12;
-    down.button.y = 34;
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.windowID = SdlId();
-    move.motion.x = 13;
-    move.motion.y = 35;
-    SDL_Event up = down;
-    up.type = SDL_MOUSEBUTTONUP;
-    Push(down);
-    Push(move);
-    Push(up);
+    Push(Button(true, SDL_BUTTON_LEFT, 12, 34));
+    Push(Motion(13, 35));
+    Push(Button(false, SDL_BUTTON_LEFT, 12, 34));
     EXPECT_TRUE(app_.DoEvents(false));
-    ASSERT_EQ(SeenMessages(),
+    ASSERT_EQ(SeenNumbers(),
               (std::vector<unsigned>{platform::WM_LBUTTONDOWN, platform::WM_MOUSEMOVE,
                                      platform::WM_LBUTTONUP}));
     EXPECT_EQ(platform::GetXLParam(seen_[0].lParam), 12);
@@ -231,7 +174,7 @@ TEST_F(MessagePumpTest, ThePumpAppliesTheCursorCounter) {
 TEST_F(MessagePumpTest, MessagesForADestroyedWindowAreDropped) {
     Post(platform::WM_USER);
     platform::WindowHandle old = Hwnd();
-    ASSERT_EQ(window_.Create(0, "again", 64, 48), 0);  // destroys the first window
+    ASSERT_EQ(window_->Create(0, "again", 64, 48), 0);  // destroys the first window
     seen_.clear();
     EXPECT_TRUE(app_.DoEvents(false));
     for (const WINDOWMESSAGE& m : seen_) EXPECT_NE(m.hwnd, old);
