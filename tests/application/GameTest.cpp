@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +68,22 @@ protected:
         return probe.Create(kGameMutex, true) == 2;
     }
 
+    // Whether `p` holds a whole-file lock, from the kernel's lock table. The
+    // game takes its mutex before anything else, so that lock is the mutex.
+    // Probing by taking the mutex could make a starting game find it taken.
+    static bool HoldsAFileLock(pid_t p) {
+        std::ifstream table("/proc/locks");
+        for (std::string line; std::getline(table, line);) {
+            std::istringstream fields(line);
+            std::string number, kind, mode, access;
+            long owner = 0;
+            if (fields >> number >> kind >> mode >> access >> owner && kind == "FLOCK" &&
+                owner == p)
+                return true;
+        }
+        return false;
+    }
+
     qeltest::ScratchDir dir_;
     std::filesystem::path game_;
     std::vector<pid_t> started_;
@@ -74,7 +92,7 @@ protected:
 TEST_F(GameRun, RunsAsOneInstanceAndEndsNormallyOnTermination) {
     pid_t first = Start();
     auto end = std::chrono::steady_clock::now() + 30s;
-    while (!GameHoldsTheMutex() && std::chrono::steady_clock::now() < end) {
+    while (!HoldsAFileLock(first) && std::chrono::steady_clock::now() < end) {
         ASSERT_EQ(WaitExit(first, 10ms), -1) << "the game ended at start-up";
     }
     ASSERT_TRUE(GameHoldsTheMutex());
