@@ -60,9 +60,15 @@ TEST_F(MessagePumpTest, PostsFromAnotherThreadArriveInOrderAndWakeAWait) {
         for (platform::WPARAM i = 0; i < 100; ++i)
             platform::PostMessage(Hwnd(), platform::WM_USER, i, static_cast<platform::LPARAM>(-1));
     });
-    // Waits until the first post arrives, without taking it.
+    // A waiting call returns once a message is queued, without taking it.
+    // The window system may still queue a message of its own (focus, size)
+    // before the first post, which also ends a wait: wait again until the
+    // posts have begun to arrive.
     auto start = Clock::now();
-    EXPECT_TRUE(app_.DoEvents(true));
+    while (seen_.empty() && Clock::now() - start < std::chrono::seconds(10)) {
+        EXPECT_TRUE(app_.DoEvents(true));
+        EXPECT_TRUE(app_.DoEvents(false));
+    }
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(40));
     poster.join();
     EXPECT_TRUE(app_.DoEvents(false));
