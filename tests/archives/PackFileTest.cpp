@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,27 @@ TEST_F(PackFile, HostileHeadersAndRecordsAreRefusedBeforeAllocating) {
             EXPECT_EQ(log_.Count(SJIS("アーカイブの展開に失敗")), 1) << c.what;
         }
     }
+}
+
+TEST_F(PackFile, AHugeStoredDirectoryIsRefusedBeforeItIsRead) {
+    // A sparse file of 1.5 GiB whose header claims a stored directory of
+    // 1 GiB: the claim fits the file, but no directory is that large, so
+    // the archive is refused without reading (or allocating) any of it.
+    std::string bytes = qaf::BuildArchive(Entries(), {false, false});
+    SetHeaderField(bytes, fmt::kDirectoryStoredSizeAt, 1u << 30);
+    {
+        std::ofstream out(dir_.Path() / "huge.dat", std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.seekp((3ll << 29) - 1);
+        out.put('\0');
+        ASSERT_TRUE(out.good());
+    }
+    CPackFile2 archive;
+    EXPECT_EQ(archive.Open("huge.dat"), 5);
+    EXPECT_EQ(log_.Count(SJIS("ファイルが破損しています huge.dat")), 1);
+    struct rusage usage = {};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 512l << 10);  // in KiB
 }
 
 TEST_F(PackFile, ACompressedDirectoryMustInflateToItsSize) {

@@ -65,6 +65,7 @@ int CPackFile2::ReadHeaderAndDirectory() {
     std::uint32_t size = HeaderWord(header_, fmt::kDirectorySizeAt);
     bool compressed = HeaderWord(header_, fmt::kDirectoryCompressionAt) == fmt::kDirectoryZlib;
     if (storedSize > fileSize - static_cast<std::int64_t>(fmt::kHeaderSize)) return 5;
+    if (storedSize > fmt::kMaxDirectorySize) return 5;
     if (compressed &&
         (size > fmt::kMaxDirectorySize || size > std::uint64_t{storedSize} * fmt::kMaxInflateRatio))
         return 5;

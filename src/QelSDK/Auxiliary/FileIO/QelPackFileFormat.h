@@ -72,7 +72,7 @@ inline void StoreWord(std::uint8_t* p, std::uint32_t v) {
 // zlib cannot inflate a stream to more than about 1032 times its length;
 // sizes claiming more are refused before anything is allocated.
 inline constexpr std::uint64_t kMaxInflateRatio = 1032;
-// The largest directory an archive may claim (after inflation).
+// The largest directory an archive may claim, as stored and after inflation.
 inline constexpr std::uint64_t kMaxDirectorySize = 256u << 20;
 
 }  // namespace QelSDK::PackFileFormat
