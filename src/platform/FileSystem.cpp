@@ -82,23 +82,17 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + "/" + name;
 }
 
-// The entries of `folder` named `name` in any ASCII case: the exact name
-// first, then the others in byte order.
-std::vector<std::string> Matches(const std::string& folder, const std::string& name) {
+// The entries of `folder` whose names equal `name` in another ASCII case,
+// in byte order.
+std::vector<std::string> OtherCases(const std::string& folder, const std::string& name) {
     std::vector<std::string> found;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return found;
-    bool exact = false;
     while (struct dirent* e = ::readdir(dir)) {
-        if (name == e->d_name) {
-            exact = true;
-        } else if (EqualNoCase(name, e->d_name)) {
-            found.emplace_back(e->d_name);
-        }
+        if (name != e->d_name && EqualNoCase(name, e->d_name)) found.emplace_back(e->d_name);
     }
     ::closedir(dir);
     std::sort(found.begin(), found.end());
-    if (exact) found.insert(found.begin(), name);
     return found;
 }
 
@@ -114,8 +108,7 @@ bool Resolve(const std::vector<std::string>& parts, size_t from, const std::stri
         if (last) out = std::move(exact);
         return true;
     }
-    for (const std::string& name : Matches(folder, parts[from])) {
-        if (name == parts[from]) continue;  // tried above
+    for (const std::string& name : OtherCases(folder, parts[from])) {
         std::string path = Join(folder, name);
         if (KindOf(path) != kind) continue;
         if (last) {
