@@ -19,10 +19,8 @@ constexpr std::size_t kHeaderSize = 128;
 constexpr char kMagic1[4] = {'D', 'F', 'P', 'F'};
 constexpr char kMagic2[4] = {'i', 'l', 'e', '\0'};
 constexpr std::size_t kTextSizeAt = 8;
-// zlib inflates at most about 1032 bytes from one; a header claiming more
-// than that, or more than any data file needs, is refused before the
-// buffer is made.
-constexpr std::uint64_t kMaxInflateRatio = 1032;
+// A header claiming more than zlib can inflate from the body, or more than
+// any data file needs, is refused before the buffer is made.
 constexpr std::uint64_t kMaxTextSize = 256u << 20;
 
 std::uint32_t LoadWord(const std::uint8_t* p) {
@@ -49,7 +47,7 @@ int CDataFileParser::LoadFromMemory(const std::vector<std::uint8_t>& bytes) {
 
     std::uint32_t size = LoadWord(bytes.data() + kTextSizeAt);
     std::uint64_t body = bytes.size() - kHeaderSize;
-    if (size > kMaxTextSize || size > body * kMaxInflateRatio || body > UINT32_MAX) {
+    if (size > kMaxTextSize || size > body * CCompressZlib::kMaxInflateRatio || body > UINT32_MAX) {
         LogMessage(QEL_HERE, 0, SJIS("展開に失敗しました"));
         return 1;
     }

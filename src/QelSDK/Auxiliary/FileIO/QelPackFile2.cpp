@@ -66,8 +66,8 @@ int CPackFile2::ReadHeaderAndDirectory() {
     bool compressed = HeaderWord(header_, fmt::kDirectoryCompressionAt) == fmt::kDirectoryZlib;
     if (storedSize > fileSize - static_cast<std::int64_t>(fmt::kHeaderSize)) return 5;
     if (storedSize > fmt::kMaxDirectorySize) return 5;
-    if (compressed &&
-        (size > fmt::kMaxDirectorySize || size > std::uint64_t{storedSize} * fmt::kMaxInflateRatio))
+    if (compressed && (size > fmt::kMaxDirectorySize ||
+                       size > std::uint64_t{storedSize} * CCompressZlib::kMaxInflateRatio))
         return 5;
     dataStart_ = static_cast<std::int64_t>(fmt::kHeaderSize) + storedSize;
 
@@ -125,7 +125,8 @@ bool CPackFile2::IndexRecords(std::int64_t fileSize) {
         if (r.method == fmt::kMethodStored) {
             if (r.storedSize != r.size) return false;
         } else if (r.method == fmt::kMethodZlib) {
-            if (r.size > std::uint64_t{r.storedSize} * fmt::kMaxInflateRatio) return false;
+            if (r.size > std::uint64_t{r.storedSize} * CCompressZlib::kMaxInflateRatio)
+                return false;
         } else {
             return false;
         }

@@ -69,9 +69,6 @@ inline void StoreWord(std::uint8_t* p, std::uint32_t v) {
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-// zlib cannot inflate a stream to more than about 1032 times its length;
-// sizes claiming more are refused before anything is allocated.
-inline constexpr std::uint64_t kMaxInflateRatio = 1032;
 // The largest directory an archive may claim, as stored and after inflation.
 inline constexpr std::uint64_t kMaxDirectorySize = 256u << 20;
 
