@@ -48,7 +48,8 @@ inline void Scramble(std::string& bytes, std::size_t at, std::uint32_t key) {
     QelSDK::PackFileFormat::StoreWord(p, QelSDK::PackFileFormat::LoadWord(p) ^ key);
 }
 
-// The zlib stream of `bytes` when it is shorter than they are; else empty.
+// True with `out` set to the zlib stream of `bytes` when that is shorter
+// than they are; false otherwise (`out` is then of no use).
 inline bool Deflate(const std::string& bytes, std::string& out) {
     if (bytes.empty()) return false;
     out.assign(bytes.size() - 1, '\0');
