@@ -1,5 +1,6 @@
 #include "platform/InputEvents.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -265,13 +266,20 @@ bool TranslateMotion(const SDL_MouseMotionEvent& m, std::vector<Message>& out) {
     return true;
 }
 
+// The most one wheel event carries: sixteen full messages, thousands of
+// notches, far more than any wheel turns between two events.
+constexpr double kMaxWheelTurn = 16 * 32767.0;
+
 // Turns of the wheel, 120 per notch, positive away from the user. Parts of
 // a notch (from smooth wheels and touch pads) add up until they make a
-// whole unit.
+// whole unit. A turn that is not a number is dropped, so it cannot spoil
+// the parts kept for later, and a larger one is capped, so it cannot flood
+// the queue.
 bool TranslateWheel(const SDL_MouseWheelEvent& w, std::vector<Message>& out) {
     static double pending = 0;
     double notches = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.preciseY : w.preciseY;
-    pending += notches * 120.0;
+    if (!std::isfinite(notches)) return true;
+    pending = std::clamp(pending + notches * 120.0, -kMaxWheelTurn, kMaxWheelTurn);
     double whole = std::trunc(pending);
     pending -= whole;
     WindowHandle hwnd = WindowFromSdlId(w.windowID);

@@ -3,6 +3,7 @@
 // activation.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -242,15 +243,25 @@ TEST_P(WheelTable, WheelMessagesCarryTheSignedDeltaInTheHighWord) {
     EXPECT_EQ(deltas, GetParam().deltas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wheels, WheelTable,
-                         ::testing::Values(WheelCase{"Forward", {1}, false, {120}},
-                                           WheelCase{"Back", {-2}, false, {-240}},
-                                           WheelCase{"Flipped", {1}, true, {-120}},
-                                           WheelCase{
-                                               "Halves", {0.5f, 0.5f, 0.25f}, false, {60, 60, 30}},
-                                           WheelCase{"Small", {0.004f, 0.004f}, false, {}},
-                                           WheelCase{"Huge", {300}, false, {32767, 3233}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Wheels, WheelTable,
+    ::testing::Values(WheelCase{"Forward", {1}, false, {120}},
+                      WheelCase{"Back", {-2}, false, {-240}},
+                      WheelCase{"Flipped", {1}, true, {-120}},
+                      WheelCase{"Halves", {0.5f, 0.5f, 0.25f}, false, {60, 60, 30}},
+                      WheelCase{"Small", {0.004f, 0.004f}, false, {}},
+                      WheelCase{"Huge", {300}, false, {32767, 3233}},
+                      // No real wheel turns this far in one event: the
+                      // turn is capped, not sent as millions of messages.
+                      WheelCase{"FarBeyondAnyWheel", {1e9f}, false, std::vector<int>(16, 32767)},
+                      // Turns that are not numbers are dropped and leave
+                      // the wheel working.
+                      WheelCase{"NotANumber",
+                                {std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(), 1},
+                                false,
+                                {120}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Translation, FocusChangesActivateTheApplicationOnce) {
     Push(Focus(true));

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,7 +103,10 @@ protected:
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
         e.wheel.windowID = SdlId();
-        e.wheel.y = static_cast<Sint32>(notches);
+        // The whole notches beside the precise turn; 0 where they have no
+        // integer form.
+        e.wheel.y =
+            std::isfinite(notches) && std::fabs(notches) < 1e9f ? static_cast<Sint32>(notches) : 0;
         e.wheel.preciseY = notches;
         e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
         return e;
