@@ -30,9 +30,11 @@ int CKeybord::Initialize(const std::shared_ptr<IInputDriver>& inputDriver) {
 
 void CKeybord::Update() {
     if (keybordDriver_) {
-        std::vector<bool> bits(keys_.size(), false);
-        keybordDriver_->GetState(bits);
-        for (size_t i = 0; i < keys_.size(); ++i) keys_[i].Update(i < bits.size() && bits[i]);
+        // Kept between updates so that the frame's poll allocates nothing.
+        keyBits_.assign(keys_.size(), false);
+        keybordDriver_->GetState(keyBits_);
+        for (size_t i = 0; i < keys_.size(); ++i)
+            keys_[i].Update(i < keyBits_.size() && keyBits_[i]);
     }
     typedText_ = pendingText_;
     pendingText_.clear();

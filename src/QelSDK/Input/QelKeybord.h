@@ -52,6 +52,7 @@ private:
     std::shared_ptr<ICharCodeDriver> charCodeDriver_;
     std::string typedText_;
     std::string pendingText_;
+    std::vector<bool> keyBits_;  // the driver's key bits of the last poll
 };
 
 }  // namespace QelSDK

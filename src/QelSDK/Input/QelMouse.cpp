@@ -27,13 +27,15 @@ int CMouse::Initialize(const std::shared_ptr<IInputDriver>& inputDriver) {
 void CMouse::Update() {
     if (!mouseDriver_) return;
     previousAxes_ = axes_;
-    std::vector<bool> bits(buttons_.size(), false);
-    mouseDriver_->GetState(axes_, bits);
+    // Kept between updates so that the frame's poll allocates nothing.
+    buttonBits_.assign(buttons_.size(), false);
+    mouseDriver_->GetState(axes_, buttonBits_);
     // The previous values keep the length of the current ones.
     previousAxes_.resize(axes_.size(), 0);
     if (axes_.size() > 0) axes_[0] -= offsetX_;
     if (axes_.size() > 1) axes_[1] -= offsetY_;
-    for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i].Update(i < bits.size() && bits[i]);
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i].Update(i < buttonBits_.size() && buttonBits_[i]);
 }
 
 void CMouse::SetOffset(int x, int y) {

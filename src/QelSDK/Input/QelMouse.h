@@ -69,6 +69,7 @@ private:
     int offsetX_ = 0;
     int offsetY_ = 0;
     std::shared_ptr<IInputDriver> inputDriver_;
+    std::vector<bool> buttonBits_;  // the driver's button bits of the last poll
 };
 
 }  // namespace QelSDK
