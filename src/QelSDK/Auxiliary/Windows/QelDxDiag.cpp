@@ -47,12 +47,6 @@ void AppendLines(std::u16string& text, const DxDiagContainerPtr& container,
     }
 }
 
-std::u16string Widen(const char* ascii) {
-    std::u16string out;
-    for (; *ascii; ++ascii) out.push_back(static_cast<char16_t>(*ascii));
-    return out;
-}
-
 }  // namespace
 
 std::u16string GetDxDiagProperty(const DxDiagContainerPtr& container, const std::u16string& name) {
@@ -64,11 +58,11 @@ std::u16string GetDxDiagProperty(const DxDiagContainerPtr& container, const std:
     switch (value.vt) {
         case platform::VT_I4:
             std::snprintf(number, sizeof(number), "%d", static_cast<int>(value.lVal));
-            return Widen(number);
+            return platform::Cp932ToWide(number);
         case platform::VT_UI4:
             // Unsigned, so sizes past 2 GiB do not show as negative numbers.
             std::snprintf(number, sizeof(number), "%u", static_cast<unsigned>(value.ulVal));
-            return Widen(number);
+            return platform::Cp932ToWide(number);
         case platform::VT_BSTR:
             return value.bstrVal.substr(0, kMaxStringLength);
         case platform::VT_BOOL:
