@@ -208,11 +208,13 @@ bool TranslateKey(const SDL_KeyboardEvent& k, std::vector<Message>& out) {
     return true;
 }
 
-// Buttons held, as the mouse messages report them.
-WPARAM g_buttons = 0;
-
+// Buttons held, as the mouse messages report them: the tracked state, so
+// that after a release its own button is no longer held.
 WPARAM MouseWParam() {
-    WPARAM flags = g_buttons;
+    WPARAM flags = 0;
+    if (GetAsyncKeyState(VK_LBUTTON) < 0) flags |= MK_LBUTTON;
+    if (GetAsyncKeyState(VK_RBUTTON) < 0) flags |= MK_RBUTTON;
+    if (GetAsyncKeyState(VK_MBUTTON) < 0) flags |= MK_MBUTTON;
     SDL_Keymod mod = SDL_GetModState();
     if (mod & KMOD_SHIFT) flags |= MK_SHIFT;
     if (mod & KMOD_CTRL) flags |= MK_CONTROL;
@@ -225,31 +227,24 @@ LPARAM PointLParam(int x, int y) {
 
 bool TranslateButton(const SDL_MouseButtonEvent& b, std::vector<Message>& out) {
     bool down = b.type == SDL_MOUSEBUTTONDOWN;
-    WPARAM bit;
     unsigned vk;
     unsigned message;
     switch (b.button) {
         case SDL_BUTTON_LEFT:
-            bit = MK_LBUTTON;
             vk = VK_LBUTTON;
             message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
             break;
         case SDL_BUTTON_RIGHT:
-            bit = MK_RBUTTON;
             vk = VK_RBUTTON;
             message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
             break;
         case SDL_BUTTON_MIDDLE:
-            bit = MK_MBUTTON;
             vk = VK_MBUTTON;
             message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
             break;
         default:
             return true;
     }
-    // The flags name the buttons held after the event, so a release no
-    // longer carries its own button.
-    g_buttons = down ? (g_buttons | bit) : (g_buttons & ~bit);
     TrackKey(vk, down);
     WindowHandle hwnd = WindowFromSdlId(b.windowID);
     if (!hwnd) return true;
