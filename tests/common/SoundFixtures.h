@@ -149,4 +149,21 @@ inline std::string EncodeOgg(int rate, int channels, const std::vector<std::int1
     return out;
 }
 
+// The same Ogg Vorbis file with another rate stated in its identification
+// header, as a damaged file may state one; the page's checksum is made
+// again so that the library reads the header as it stands.
+inline std::string WithStatedOggRate(std::string ogg, std::uint32_t rate) {
+    auto* bytes = reinterpret_cast<unsigned char*>(ogg.data());
+    ogg_page page;
+    page.header = bytes;
+    page.header_len = 27 + bytes[26];
+    page.body = bytes + page.header_len;
+    page.body_len = 0;
+    for (int i = 0; i < bytes[26]; ++i) page.body_len += bytes[27 + i];
+    // Packet type, "vorbis", the version and the channel count come first.
+    for (int i = 0; i < 4; ++i) page.body[12 + i] = static_cast<unsigned char>(rate >> (8 * i));
+    ogg_page_checksum_set(&page);
+    return ogg;
+}
+
 }  // namespace qeltest

@@ -225,6 +225,22 @@ TEST_F(LoadedSounds, ReleasingAStreamDoesNotWaitOutItsRefillSleep) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
 }
 
+TEST_F(LoadedSounds, ARateNoCardPlaysIsRefusedWhenTheBufferIsMade) {
+    std::string ogg = EncodeOgg(22050, 1, SineTone(22050, 1, 2205, 500));
+    // The largest rates a header can state: the ring of two seconds is
+    // more frames than an int counts.
+    for (std::uint32_t rate : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        folder.WriteFile("odd.ogg", WithStatedOggRate(ogg, rate));
+        CSoundPCMStatic still;
+        DrivenStream stream;
+        EXPECT_EQ(still.Load("odd.ogg"), 2) << rate;
+        EXPECT_EQ(stream.Load("odd.ogg"), 2) << rate;
+        EXPECT_FALSE(stream.IsPlay());
+        EXPECT_EQ(stream.GetFormat().rate, 0) << "left unloaded";
+    }
+    EXPECT_EQ(log.Count(SJIS("odd.ogg のバッファ作成に失敗")), 4);
+}
+
 TEST_F(LoadedSounds, AStreamOfAnOggFileAtItsOwnRatePlays) {
     folder.WriteFile("voice.ogg", EncodeOgg(22050, 1, SineTone(22050, 1, 22050, 500)));
     DrivenStream stream;

@@ -3,8 +3,10 @@
 // filling from the decoder, optionally looping back to a loop start: music,
 // voices and long effects.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +44,12 @@ protected:
     int Refill();
 
 private:
-    int RingFrames() const { return rate_ * 2; }
+    // Two seconds; a rate stated by a damaged file may make that more than
+    // an int holds, and such a ring is one no buffer can be made for.
+    int RingFrames() const {
+        return static_cast<int>(
+            std::min<std::int64_t>(std::int64_t{rate_} * 2, std::numeric_limits<int>::max()));
+    }
     int FrameBytes() const { return bits_ / 8 * channels_; }
     // Frames the play cursor moved since it was last seen.
     int CursorAdvance(int cursor) const;
