@@ -276,16 +276,40 @@ void AudioMixer::StopVoice(AudioVoice* voice) {
     playing_.erase(std::find(playing_.begin(), playing_.end(), voice));
 }
 
+// --- AudioSource ---
+
+AudioSource::AudioSource(std::shared_ptr<AudioMixer> mixer, std::unique_ptr<AudioVoice> voice,
+                         const PcmFormat& format)
+    : mixer_(std::move(mixer)), voice_(std::move(voice)), format_(format) {}
+
+AudioSource::~AudioSource() {
+    std::lock_guard<std::mutex> lock(mixer_->mutex_);
+    mixer_->StopVoice(voice_.get());
+}
+
+bool AudioSource::IsPlaying() const {
+    std::lock_guard<std::mutex> lock(mixer_->mutex_);
+    return voice_->playing;
+}
+
+bool AudioSource::SetVolume(int hundredths) {
+    if (hundredths < kSilenceHundredths || hundredths > 0) return false;
+    std::lock_guard<std::mutex> lock(mixer_->mutex_);
+    voice_->hundredths = hundredths;
+    voice_->gain = GainQ15(hundredths);
+    return true;
+}
+
+int AudioSource::Volume() const {
+    std::lock_guard<std::mutex> lock(mixer_->mutex_);
+    return voice_->hundredths;
+}
+
 // --- AudioBuffer ---
 
 AudioBuffer::AudioBuffer(std::shared_ptr<AudioMixer> mixer, std::unique_ptr<AudioVoice> voice,
                          const PcmFormat& format, std::uint32_t bytes)
-    : mixer_(std::move(mixer)), voice_(std::move(voice)), format_(format), bytes_(bytes) {}
-
-AudioBuffer::~AudioBuffer() {
-    std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    mixer_->StopVoice(voice_.get());
-}
+    : AudioSource(std::move(mixer), std::move(voice), format), bytes_(bytes) {}
 
 bool AudioBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** first,
                        std::uint32_t* firstBytes, void** second, std::uint32_t* secondBytes) {
@@ -310,11 +334,6 @@ void AudioBuffer::Stop() {
     mixer_->StopVoice(voice_.get());
     // A buffer stopped while its resampler empties after the end has ended.
     if (voice_->draining) Rewind(*voice_);
-}
-
-bool AudioBuffer::IsPlaying() const {
-    std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    return voice_->playing;
 }
 
 bool AudioBuffer::IsLooping() const {
@@ -343,29 +362,11 @@ bool AudioBuffer::SetPlayCursor(std::uint32_t offset) {
     return true;
 }
 
-bool AudioBuffer::SetVolume(int hundredths) {
-    if (hundredths < kSilenceHundredths || hundredths > 0) return false;
-    std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    voice_->hundredths = hundredths;
-    voice_->gain = GainQ15(hundredths);
-    return true;
-}
-
-int AudioBuffer::Volume() const {
-    std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    return voice_->hundredths;
-}
-
 // --- AudioStream ---
 
 AudioStream::AudioStream(std::shared_ptr<AudioMixer> mixer, std::unique_ptr<AudioVoice> voice,
                          const PcmFormat& format)
-    : mixer_(std::move(mixer)), voice_(std::move(voice)), format_(format) {}
-
-AudioStream::~AudioStream() {
-    std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    mixer_->StopVoice(voice_.get());
-}
+    : AudioSource(std::move(mixer), std::move(voice), format) {}
 
 bool AudioStream::Write(const void* data, std::size_t bytes) {
     if (bytes % voice_->frameBytes != 0) return false;
@@ -396,11 +397,6 @@ void AudioStream::Stop() {
     mixer_->StopVoice(voice_.get());
 }
 
-bool AudioStream::IsPlaying() const {
-    std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    return voice_->playing;
-}
-
 void AudioStream::Clear() {
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     SDL_AudioStreamClear(voice_->resampler);
@@ -409,19 +405,6 @@ void AudioStream::Clear() {
 std::uint64_t AudioStream::PlayedMilliseconds() const {
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     return voice_->playedOutputFrames * 1000 / mixer_->outputRate_;
-}
-
-bool AudioStream::SetVolume(int hundredths) {
-    if (hundredths < kSilenceHundredths || hundredths > 0) return false;
-    std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    voice_->hundredths = hundredths;
-    voice_->gain = GainQ15(hundredths);
-    return true;
-}
-
-int AudioStream::Volume() const {
-    std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    return voice_->hundredths;
 }
 
 }  // namespace platform

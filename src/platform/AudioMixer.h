@@ -42,18 +42,37 @@ double GainOfHundredths(int hundredths);
 class AudioMixer;
 struct AudioVoice;
 
+// What a buffer and a stream share: one voice of the mixer, in its own
+// format and at its own level. It keeps its mixer alive; destroying it
+// stops it.
+class AudioSource {
+public:
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+
+    const PcmFormat& Format() const { return format_; }
+    bool IsPlaying() const;
+
+    // False unless the level lies from -10000 to 0.
+    bool SetVolume(int hundredths);
+    int Volume() const;
+
+protected:
+    AudioSource(std::shared_ptr<AudioMixer> mixer, std::unique_ptr<AudioVoice> voice,
+                const PcmFormat& format);
+    ~AudioSource();
+
+    std::shared_ptr<AudioMixer> mixer_;
+    std::unique_ptr<AudioVoice> voice_;
+    PcmFormat format_;
+};
+
 // A block of PCM frames. Bytes are handed out for writing with Lock; play
 // starts at the play cursor and either wraps at the end (looping) or stops
 // there, the cursor then returning to 0. The cursor advances at the
-// buffer's own rate, whatever the output rate. A buffer keeps its mixer
-// alive; destroying it stops it.
-class AudioBuffer {
+// buffer's own rate, whatever the output rate.
+class AudioBuffer : public AudioSource {
 public:
-    ~AudioBuffer();
-    AudioBuffer(const AudioBuffer&) = delete;
-    AudioBuffer& operator=(const AudioBuffer&) = delete;
-
-    const PcmFormat& Format() const { return format_; }
     std::uint32_t Bytes() const { return bytes_; }
 
     // The live bytes from `offset` on, `bytes` long, as up to two parts: the
@@ -67,7 +86,6 @@ public:
     void Play(bool loop);
     // Stops; the cursor stays.
     void Stop();
-    bool IsPlaying() const;
     bool IsLooping() const;
 
     // The play cursor in bytes (a whole frame): the frame being played.
@@ -80,31 +98,18 @@ public:
     // taken to the start of its frame.
     bool SetPlayCursor(std::uint32_t offset);
 
-    // False unless the level lies from -10000 to 0.
-    bool SetVolume(int hundredths);
-    int Volume() const;
-
 private:
     friend class AudioMixer;
     AudioBuffer(std::shared_ptr<AudioMixer> mixer, std::unique_ptr<AudioVoice> voice,
                 const PcmFormat& format, std::uint32_t bytes);
 
-    std::shared_ptr<AudioMixer> mixer_;
-    std::unique_ptr<AudioVoice> voice_;
-    PcmFormat format_;
     std::uint32_t bytes_;
 };
 
 // A queue of PCM that plays as it is written; it plays silence while it
-// runs dry. Destroying it stops it.
-class AudioStream {
+// runs dry.
+class AudioStream : public AudioSource {
 public:
-    ~AudioStream();
-    AudioStream(const AudioStream&) = delete;
-    AudioStream& operator=(const AudioStream&) = delete;
-
-    const PcmFormat& Format() const { return format_; }
-
     // Appends whole frames; false when `bytes` is not a whole number of
     // frames or the queue cannot take them.
     bool Write(const void* data, std::size_t bytes);
@@ -112,23 +117,15 @@ public:
     std::size_t QueuedBytes() const;
     void Play();
     void Stop();
-    bool IsPlaying() const;
     // Drops everything queued.
     void Clear();
     // Milliseconds of this stream that have been played since it was made.
     std::uint64_t PlayedMilliseconds() const;
 
-    bool SetVolume(int hundredths);
-    int Volume() const;
-
 private:
     friend class AudioMixer;
     AudioStream(std::shared_ptr<AudioMixer> mixer, std::unique_ptr<AudioVoice> voice,
                 const PcmFormat& format);
-
-    std::shared_ptr<AudioMixer> mixer_;
-    std::unique_ptr<AudioVoice> voice_;
-    PcmFormat format_;
 };
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
@@ -158,6 +155,7 @@ public:
     int PlayingCount() const;
 
 private:
+    friend class AudioSource;
     friend class AudioBuffer;
     friend class AudioStream;
     friend std::shared_ptr<AudioMixer> OpenAudioDevice(int rate, int bits, int channels);
