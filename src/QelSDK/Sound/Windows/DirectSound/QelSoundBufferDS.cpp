@@ -20,6 +20,17 @@ static_assert(kBufferFlags == 0x100C8);
 
 }  // namespace
 
+platform::WAVEFORMATEX PcmWaveFormat(int rate, int bits, int channels) {
+    platform::WAVEFORMATEX f{};
+    f.wFormatTag = platform::WAVE_FORMAT_PCM;
+    f.nChannels = static_cast<std::uint16_t>(channels);
+    f.nSamplesPerSec = static_cast<DWORD>(rate);
+    f.nBlockAlign = static_cast<std::uint16_t>(bits / 8 * channels);
+    f.nAvgBytesPerSec = static_cast<DWORD>(rate) * f.nBlockAlign;
+    f.wBitsPerSample = static_cast<std::uint16_t>(bits);
+    return f;
+}
+
 CSoundBufferDS::CSoundBufferDS(std::weak_ptr<CSoundCardDriverDS> driver)
     : driver_(std::move(driver)) {}
 
@@ -27,14 +38,7 @@ CSoundBufferDS::~CSoundBufferDS() = default;
 
 int CSoundBufferDS::Create(int rate, int bits, int channels, int frames) {
     Release();
-    format_ = {};
-    format_.wFormatTag = platform::WAVE_FORMAT_PCM;
-    format_.nChannels = static_cast<std::uint16_t>(channels);
-    format_.nSamplesPerSec = static_cast<DWORD>(rate);
-    format_.nBlockAlign = static_cast<std::uint16_t>(bits / 8 * channels);
-    format_.nAvgBytesPerSec = static_cast<DWORD>(rate) * format_.nBlockAlign;
-    format_.wBitsPerSample = static_cast<std::uint16_t>(bits);
-    format_.cbSize = 0;
+    format_ = PcmWaveFormat(rate, bits, channels);
 
     platform::DSBUFFERDESC desc{};
     desc.dwSize = platform::kDsBufferDescSize;

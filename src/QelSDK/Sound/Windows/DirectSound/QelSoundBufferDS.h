@@ -12,6 +12,10 @@ namespace QelSDK {
 
 class CSoundCardDriverDS;
 
+// The PCM format record of a DirectSound buffer: a frame is `channels`
+// samples of `bits` / 8 whole bytes each.
+platform::WAVEFORMATEX PcmWaveFormat(int rate, int bits, int channels);
+
 class CSoundBufferDS : public ISoundBuffer {
 public:
     // The driver is only looked at by Create; a buffer whose driver has

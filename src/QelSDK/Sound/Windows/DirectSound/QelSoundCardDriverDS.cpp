@@ -33,17 +33,6 @@ platform::BOOL EnumerateCard(platform::GUID* guid, const char* description, cons
     return 1;
 }
 
-platform::WAVEFORMATEX PcmFormat(int rate, int bits, int channels) {
-    platform::WAVEFORMATEX f{};
-    f.wFormatTag = platform::WAVE_FORMAT_PCM;
-    f.nChannels = static_cast<std::uint16_t>(channels);
-    f.nSamplesPerSec = static_cast<DWORD>(rate);
-    f.nBlockAlign = static_cast<std::uint16_t>(channels * (bits / 8));
-    f.nAvgBytesPerSec = static_cast<DWORD>(rate) * f.nBlockAlign;
-    f.wBitsPerSample = static_cast<std::uint16_t>(bits);
-    return f;
-}
-
 platform::DSBUFFERDESC BufferDesc(DWORD flags, DWORD bytes, platform::WAVEFORMATEX* format) {
     return platform::DSBUFFERDESC{platform::kDsBufferDescSize, flags, bytes, 0, format,
                                   platform::GUID_NULL};
@@ -72,7 +61,7 @@ int CSoundCardDriverDS::Create(int rate, int bits, int channels) {
         if (!platform::Failed(
                 ds_->CreateSoundBuffer(&desc, primary_.ReleaseAndGetAddressOf(), nullptr)) &&
             primary_) {
-            platform::WAVEFORMATEX format = PcmFormat(rate, bits, channels);
+            platform::WAVEFORMATEX format = PcmWaveFormat(rate, bits, channels);
             if (!platform::Failed(primary_->SetFormat(&format))) {
                 StartSilentBuffer();
                 return 0;
@@ -101,7 +90,7 @@ int CSoundCardDriverDS::LoadDirectSound() {
 }
 
 void CSoundCardDriverDS::StartSilentBuffer() {
-    platform::WAVEFORMATEX format = PcmFormat(44100, 16, 2);
+    platform::WAVEFORMATEX format = PcmWaveFormat(44100, 16, 2);
     platform::DSBUFFERDESC desc = BufferDesc(platform::DSBCAPS_LOCSOFTWARE, kSilentBytes, &format);
     ds_->CreateSoundBuffer(&desc, silent_.ReleaseAndGetAddressOf(), nullptr);
     // Nothing more is asked of the buffer, but a refused one is not used.
