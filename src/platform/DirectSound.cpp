@@ -262,7 +262,7 @@ HRESULT DirectSoundCreate(const GUID* device, IDirectSound** object, void* outer
     *object = nullptr;
     if (outer) return DSERR_NOAGGREGATION;
     // Only the default output can be opened by this layer.
-    if (device && std::memcmp(device, &GUID_NULL, sizeof(GUID)) != 0) return DSERR_NODRIVER;
+    if (device && *device != GUID_NULL) return DSERR_NODRIVER;
     // Every device object plays through the one audio output, which stays
     // open while any of them or their buffers live.
     auto mixer = CurrentAudioMixer();
