@@ -116,10 +116,9 @@ int CSoundDecoderOggVorbis::Seek(int frame, int origin) {
 
 void CSoundDecoderOggVorbis::Close() {
     if (opened_) {
-        // Clearing also closes the reader through the close callback.
+        // Clearing closes the reader through the close callback.
         ov_clear(&vorbis_);
         std::memset(&vorbis_, 0, sizeof vorbis_);
-        if (reader_) reader_->Close();
         opened_ = false;
     }
     reader_ = nullptr;
