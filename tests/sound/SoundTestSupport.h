@@ -33,19 +33,6 @@ protected:
         return out;
     }
 
-    // Mixes `ms` milliseconds of output in steps of at most `stepMs`,
-    // calling `between` after each step.
-    template <class F>
-    void RenderFor(int ms, int stepMs, F between) {
-        std::vector<std::int16_t> out;
-        for (int done = 0; done < ms; done += stepMs) {
-            int frames = 44100 * std::min(stepMs, ms - done) / 1000;
-            out.resize(2 * static_cast<std::size_t>(frames));
-            mixer->Render(out.data(), frames);
-            between();
-        }
-    }
-
     ScratchDir folder;
     std::shared_ptr<QelSDK::CSoundCardDriverDS> driver;
     QelSDK::CSoundDevice device;
