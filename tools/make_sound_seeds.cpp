@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
     Write(root / "ogg_decoder" / "mono.ogg", EncodeOgg(8000, 1, SineTone(8000, 1, 800, 300), 0.0f));
     Write(root / "ogg_decoder" / "stereo.ogg",
           EncodeOgg(11025, 2, SineTone(11025, 2, 1500, 500), 0.0f));
+    // Chained: the second part has more channels than the first.
+    Write(root / "ogg_decoder" / "chained.ogg",
+          EncodeOgg(8000, 1, SineTone(8000, 1, 800, 300), 0.0f, 1) +
+              EncodeOgg(8000, 2, SineTone(8000, 2, 4000, 300), 0.0f, 2));
     Write(root / "bgm_track_table" / "BGMDATA.txt",
           "; index, loop start, start, file\r\n"
           "#bgm 1, 12000, 0, \"bgm\\bgm01.ogg\"\r\n"

@@ -87,9 +87,10 @@ inline std::string MakeWave(int rate, int channels, const std::vector<std::int16
     return Riff(Chunk("fmt ", WaveFormatData(rate, 16, channels)) + Chunk("data", PcmBytes(pcm)));
 }
 
-// An Ogg Vorbis file of the samples (quality 0.4, variable bit rate).
+// An Ogg Vorbis file of the samples (quality 0.4, variable bit rate). Files
+// with other serial numbers can be joined into one chained file.
 inline std::string EncodeOgg(int rate, int channels, const std::vector<std::int16_t>& pcm,
-                             float quality = 0.4f) {
+                             float quality = 0.4f, int serial = 1) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) std::abort();
@@ -100,7 +101,7 @@ inline std::string EncodeOgg(int rate, int channels, const std::vector<std::int1
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, serial);
 
     std::string out;
     ogg_page page;

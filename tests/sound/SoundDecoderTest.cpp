@@ -200,6 +200,26 @@ TEST_F(Decoders, OggDecodesToSixteenBitFramesAndSeeksByFrame) {
     EXPECT_LT(ogg.Seek(100000, kSoundSeekBegin), 0) << "the library's own failure";
 }
 
+TEST_F(Decoders, OggReadsNeverPassTheFramesOfTheFormatOpened) {
+    // A chained file whose second part has more channels than the first.
+    std::string chained = EncodeOgg(22050, 1, SineTone(22050, 1, 4000, 440), 0.4f, 1) +
+                          EncodeOgg(22050, 2, SineTone(22050, 2, 4000, 440), 0.4f, 2);
+    folder.WriteFile("chained.ogg", chained);
+    CSoundDecoderOggVorbis ogg;
+    ASSERT_EQ(ogg.Open("chained.ogg"), 0);
+    ASSERT_EQ(ogg.GetChannels(), 1);
+    constexpr std::int16_t kGuard = 0x7A7A;
+    for (int round = 0; round < 100; ++round) {
+        // 500 mono frames, then as much again that must stay untouched.
+        std::vector<std::int16_t> out(1000, kGuard);
+        unsigned got = ogg.Read(out.data(), 500);
+        ASSERT_LE(got, 500u);
+        for (std::size_t i = 500; i < out.size(); ++i)
+            ASSERT_EQ(out[i], kGuard) << "written past the frames asked for, round " << round;
+        if (got == 0) break;
+    }
+}
+
 TEST_F(Decoders, OggOpenTellsAMissingFileFromAStreamThatIsNotVorbis) {
     folder.WriteFile("bad.ogg", "OggS" + std::string(200, '\x07'));
     CSoundDecoderOggVorbis ogg;

@@ -66,6 +66,7 @@ int CSoundDecoderOggVorbis::OpenStream() {
         return 2;
     }
     opened_ = true;
+    frameBytes_ = kBits / 8 * GetChannels();
     if (ov_seekable(&vorbis_) == 0) {
         // Not used, but cleared like any opened stream.
         Close();
@@ -81,7 +82,7 @@ bool CSoundDecoderOggVorbis::CheckOpen() {
 
 unsigned CSoundDecoderOggVorbis::Read(void* destination, unsigned frames) {
     if (!CheckOpen()) return 0;
-    const int frameBytes = kBits / 8 * GetChannels();
+    const int frameBytes = frameBytes_;
     if (frameBytes <= 0) return 0;
     const std::uint64_t wanted = std::min<std::uint64_t>(
         static_cast<std::uint64_t>(frames) * frameBytes,
@@ -120,6 +121,7 @@ void CSoundDecoderOggVorbis::Close() {
         ov_clear(&vorbis_);
         std::memset(&vorbis_, 0, sizeof vorbis_);
         opened_ = false;
+        frameBytes_ = 0;
     }
     reader_ = nullptr;
     given_.reset();

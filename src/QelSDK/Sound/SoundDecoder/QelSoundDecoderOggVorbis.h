@@ -50,6 +50,10 @@ private:
     CFileRead file_;
     OggVorbis_File vorbis_;
     bool opened_ = false;
+    // Of the format told when the stream was opened: a chained file may go
+    // on with more channels, but a read never takes more bytes than the
+    // frames asked for hold in that format.
+    int frameBytes_ = 0;
     std::shared_ptr<IFileRead> given_;
     IFileRead* reader_ = nullptr;  // file_ or given_ while open
 };
