@@ -289,8 +289,11 @@ void MovieSource::ComputeVideoTimes() {
             videoStartKnown_ = true;
         }
         std::int64_t since;
-        if (!__builtin_sub_overflow(ts, videoStart_, &since))
-            start = av_rescale_q(since, st->time_base, kReferenceTimeBase);
+        if (!__builtin_sub_overflow(ts, videoStart_, &since)) {
+            // av_rescale_q answers INT64_MIN when the result overflows.
+            REFERENCE_TIME t = av_rescale_q(since, st->time_base, kReferenceTimeBase);
+            if (t >= -kMaxMovieTime && t <= kMaxMovieTime) start = t;
+        }
     }
     REFERENCE_TIME duration = frameDuration_;
     if (frame_->pkt_duration > 0) {
@@ -302,9 +305,11 @@ void MovieSource::ComputeVideoTimes() {
 }
 
 bool MovieSource::Seek(REFERENCE_TIME position) {
-    std::int64_t target =
-        av_rescale_q(std::max<REFERENCE_TIME>(position, 0), kReferenceTimeBase, AV_TIME_BASE_Q);
-    if (format_->start_time != AV_NOPTS_VALUE) target += format_->start_time;
+    position = std::clamp<REFERENCE_TIME>(position, 0, kMaxMovieTime);
+    std::int64_t target = av_rescale_q(position, kReferenceTimeBase, AV_TIME_BASE_Q);
+    if (format_->start_time != AV_NOPTS_VALUE &&
+        __builtin_add_overflow(target, format_->start_time, &target))
+        return false;
     int r = avformat_seek_file(format_, -1, INT64_MIN, target, target, 0);
     // A container without time stamps to seek by still goes back to its
     // first byte.
@@ -314,7 +319,7 @@ bool MovieSource::Seek(REFERENCE_TIME position) {
     if (audio_) avcodec_flush_buffers(audio_);
     receiving_ = nullptr;
     endOfFile_ = videoDrained_ = audioDrained_ = ended_ = failed_ = false;
-    frameEnd_ = std::max<REFERENCE_TIME>(position, 0);
+    frameEnd_ = position;
     return true;
 }
 

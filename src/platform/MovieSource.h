@@ -40,6 +40,9 @@ std::unique_ptr<MovieBytes> MovieMemory(const std::uint8_t* data, std::size_t si
 // The largest movie picture the graph takes.
 inline constexpr int kMaxMovieSide = 4096;
 inline constexpr std::int64_t kMaxMoviePixels = std::int64_t{4096} * 2304;
+// The furthest a movie time reaches either way (some 3600 years), so that
+// times and their differences always fit.
+inline constexpr REFERENCE_TIME kMaxMovieTime = REFERENCE_TIME{1} << 60;
 
 class MovieSource {
 public:
@@ -74,14 +77,17 @@ public:
     Item Next();
     // The frame the last Next answered, valid until the next call.
     const AVFrame* Frame() const { return frame_; }
-    // The last video frame's presentation time and its end.
+    // The last video frame's presentation time and its end, within
+    // kMaxMovieTime; a frame without a time, or with one beyond it, follows
+    // the frame before.
     REFERENCE_TIME FrameStart() const { return frameStart_; }
     REFERENCE_TIME FrameEnd() const { return frameEnd_; }
     // Whether the end came from an error rather than the end of the file.
     bool Failed() const { return failed_; }
 
-    // Goes back to the key frame at or before `position` and empties the
-    // decoders; false when the container cannot seek there.
+    // Goes back to the key frame at or before `position` (taken from 0 to
+    // kMaxMovieTime) and empties the decoders; false when the container
+    // cannot seek there.
     bool Seek(REFERENCE_TIME position);
 
 private:

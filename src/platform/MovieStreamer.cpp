@@ -78,7 +78,7 @@ void MovieStreamer::Stop() {
 void MovieStreamer::Seek(REFERENCE_TIME position) {
     const bool wasRunning = running_;
     Stop();
-    position = std::max<REFERENCE_TIME>(position, 0);
+    position = std::clamp<REFERENCE_TIME>(position, 0, kMaxMovieTime);
     source_->Seek(position);
     if (audio_) audio_->Clear();
     pending_ = false;

@@ -49,8 +49,8 @@ public:
     // Wakes every wait of the thread, decommits the allocator and joins the
     // thread; the position stays.
     void Stop();
-    // Restarts from the key frame at or before `position`, running again
-    // when it was running.
+    // Restarts from the key frame at or before `position` (taken from 0 to
+    // kMaxMovieTime), running again when it was running.
     void Seek(REFERENCE_TIME position);
 
     REFERENCE_TIME CurrentPosition();

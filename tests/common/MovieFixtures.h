@@ -1,11 +1,11 @@
 #pragma once
 // Movie files made for tests, benchmarks and seed corpora: MPEG-1 video,
-// optionally with MP2 sound, in an MPEG program stream, encoded with
-// libavcodec and written with libavformat into memory. Each picture shows
-// four flat quarters (top left red, top right green, bottom left blue,
-// bottom right white), so that orientation and row layout can be checked
-// after the lossy coding. Header only, so that programs outside the tests
-// can use it too.
+// optionally with MP2 sound, in an MPEG program stream (or another
+// container libavformat writes), encoded with libavcodec and written with
+// libavformat into memory. Each picture shows four flat quarters (top left
+// red, top right green, bottom left blue, bottom right white), so that
+// orientation and row layout can be checked after the lossy coding.
+// Header only, so that programs outside the tests can use it too.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -29,6 +29,11 @@ struct MovieRecipe {
     int sampleRate = 44100;
     double toneHz = 440.0;
     int bitRate = 400000;
+    const char* container = "mpeg";  // a libavformat muxer name
+    // Pictures from `jumpFrom` on are stamped `jumpBy` frames later
+    // (no jump while `jumpFrom` is negative).
+    int jumpFrom = -1;
+    std::int64_t jumpBy = 0;
 };
 
 struct QuarterColor {
@@ -103,7 +108,7 @@ inline bool Encode(AVFormatContext* out, AVCodecContext* c, AVStream* st, AVFram
 inline std::string MakeMovie(const MovieRecipe& recipe) {
     std::string bytes;
     av_log_set_level(AV_LOG_QUIET);
-    const AVOutputFormat* container = av_guess_format("mpeg", nullptr, nullptr);
+    const AVOutputFormat* container = av_guess_format(recipe.container, nullptr, nullptr);
     const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
     const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_MP2);
     if (!container || !videoCodec || (recipe.sound && !audioCodec)) return {};
@@ -181,7 +186,7 @@ inline std::string MakeMovie(const MovieRecipe& recipe) {
         }
         ok = ok && av_frame_make_writable(picture) >= 0;
         detail::FillPicture(picture, recipe.width, recipe.height);
-        picture->pts = i;
+        picture->pts = i + (recipe.jumpFrom >= 0 && i >= recipe.jumpFrom ? recipe.jumpBy : 0);
         ok = ok && detail::Encode(out, vc, vs, picture);
     }
     ok = ok && detail::Encode(out, vc, vs, nullptr);

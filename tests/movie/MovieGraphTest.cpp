@@ -18,6 +18,7 @@
 #include "platform/MovieFaults.h"
 #include "platform/MovieInterfaces.h"
 #include "platform/MovieRenderer.h"
+#include "platform/MovieSource.h"
 
 using QelSDK::com_ptr;
 using namespace platform;
@@ -334,6 +335,28 @@ TEST_F(MovieGraphTest, MovieEndingInBrokenBytesEndsTheSameWay) {
     ASSERT_EQ(control_->Run(), S_OK);
     EXPECT_EQ(NextEvent(), EC_COMPLETE);
     EXPECT_GT(renderer_->Rendered(), 0u);
+}
+
+TEST_F(MovieGraphTest, TimeStampsBeyondAnyClockContinueFromThePictureBefore) {
+    // Stamped some 10^15 frames on from the eleventh picture: in a container
+    // with 64-bit times, further than a movie time can count.
+    qeltest::MovieRecipe recipe;
+    recipe.frames = kFrames;
+    recipe.sound = false;
+    recipe.container = "matroska";
+    recipe.jumpFrom = 10;
+    recipe.jumpBy = 1000000000000000;
+    const std::string far = qeltest::MakeMovie(recipe);
+    ASSERT_FALSE(far.empty());
+    scratch_.WriteFile("far.mkv", far);
+    ASSERT_EQ(graph_->RenderFile(u"far.mkv", nullptr), S_OK);
+    ASSERT_EQ(control_->Run(), S_OK);
+    ASSERT_EQ(NextEvent(), EC_COMPLETE);
+    const std::vector<REFERENCE_TIME> starts = renderer_->Starts();
+    ASSERT_FALSE(starts.empty());
+    EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+    EXPECT_GE(starts.front(), 0);
+    EXPECT_LE(starts.back(), kFrames * 400000);
 }
 
 struct UnrenderableCase {
