@@ -83,7 +83,7 @@ void MovieStreamer::Seek(REFERENCE_TIME position) {
     if (audio_) audio_->Clear();
     pending_ = false;
     dropsInRow_ = 0;
-    afterSeek_ = true;
+    afterRewind_ = position == 0;
     playedSomething_ = false;
     position_ = position;
     clock_.Start(position);
@@ -184,7 +184,7 @@ void MovieStreamer::Finish() {
         while (audio_->Queued() > 0 && WallNow() < giveUp)
             if (!Sleep(kPollStep)) return;
     }
-    if (completeQueued_ || (afterSeek_ && !playedSomething_)) return;
+    if (completeQueued_ || (afterRewind_ && !playedSomething_)) return;
     completeQueued_ = true;
     events_->Queue(EC_COMPLETE, S_OK, 0);
 }

@@ -87,9 +87,10 @@ private:
     bool pending_ = false;
     int dropsInRow_ = 0;
     bool completeQueued_ = false;
-    // A play-through after a seek that brings nothing does not complete
-    // again, so that a looping movie without content does not spin.
-    bool afterSeek_ = false;
+    // A play-through after a rewind to the start that brings nothing does
+    // not complete again, so that a looping movie without content does not
+    // spin; after a seek anywhere else the end completes as always.
+    bool afterRewind_ = false;
     bool playedSomething_ = false;
 };
 

@@ -359,6 +359,18 @@ TEST_F(MovieGraphTest, TimeStampsBeyondAnyClockContinueFromThePictureBefore) {
     EXPECT_LE(starts.back(), kFrames * 400000);
 }
 
+TEST_F(MovieGraphTest, SeekFarPastTheEndStillEnds) {
+    ASSERT_EQ(graph_->RenderFile(u"movie1.ampg", nullptr), S_OK);
+    LONGLONG far = INT64_MAX;
+    ASSERT_EQ(seeking_->SetPositions(&far, AM_SEEKING_AbsolutePositioning, nullptr,
+                                     AM_SEEKING_NoPositioning),
+              S_OK);
+    ASSERT_EQ(control_->Run(), S_OK);
+    ASSERT_EQ(NextEvent(), EC_COMPLETE);
+    EXPECT_GE(Position(), 0);
+    EXPECT_LE(Position(), kMaxMovieTime + 60 * kUnitsPerSecond);
+}
+
 struct UnrenderableCase {
     const char* name;
     const char16_t* path;
