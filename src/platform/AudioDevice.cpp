@@ -128,6 +128,11 @@ std::shared_ptr<AudioMixer> CurrentAudioMixer() {
     return g_current.lock();
 }
 
+std::shared_ptr<AudioMixer> SharedAudioMixer() {
+    auto mixer = CurrentAudioMixer();
+    return mixer ? mixer : OpenAudioDevice(44100, 16, 2);
+}
+
 void HoldAudioDevices(bool hold) { g_held = hold; }
 
 std::vector<AudioOutputInfo> ListAudioOutputs() {

@@ -19,6 +19,11 @@ std::shared_ptr<AudioMixer> OpenAudioDevice(int rate, int bits, int channels);
 // The mixer of the audio device opened last, while it is open.
 std::shared_ptr<AudioMixer> CurrentAudioMixer();
 
+// The mixer of the audio device open now, else of one opened in the
+// engine's sound format (44100 Hz, 16-bit stereo); null when the system
+// has no audio output.
+std::shared_ptr<AudioMixer> SharedAudioMixer();
+
 // While held, every audio device plays silence and its mixer advances only
 // through AudioMixer::Render, so that a test drives the sound frame by frame.
 void HoldAudioDevices(bool hold);

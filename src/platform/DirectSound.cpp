@@ -240,10 +240,6 @@ GUID OutputGuid(std::uint32_t index) {
     return GUID{index + 1, 0x5153, 0x4d58, {0x80, 0x00, 0x51, 0x45, 0x4c, 0x53, 0x44, 0x4b}};
 }
 
-constexpr int kDeviceRate = 44100;
-constexpr int kDeviceBits = 16;
-constexpr int kDeviceChannels = 2;
-
 }  // namespace
 
 HRESULT DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, void* context) {
@@ -265,8 +261,7 @@ HRESULT DirectSoundCreate(const GUID* device, IDirectSound** object, void* outer
     if (device && *device != GUID_NULL) return DSERR_NODRIVER;
     // Every device object plays through the one audio output, which stays
     // open while any of them or their buffers live.
-    auto mixer = CurrentAudioMixer();
-    if (!mixer) mixer = OpenAudioDevice(kDeviceRate, kDeviceBits, kDeviceChannels);
+    auto mixer = SharedAudioMixer();
     if (!mixer) return DSERR_NODRIVER;
     *object = new DirectSoundDevice(std::move(mixer));
     return DS_OK;

@@ -6,11 +6,6 @@
 namespace platform {
 namespace {
 
-// The output asked for when the movie opens the device itself: the
-// engine's own sound format.
-constexpr int kDeviceRate = 44100;
-constexpr int kDeviceBits = 16;
-constexpr int kDeviceChannels = 2;
 constexpr int kStereoFrameBytes = 4;
 
 }  // namespace
@@ -20,8 +15,7 @@ MovieAudioOutput::MovieAudioOutput(std::shared_ptr<AudioMixer> mixer,
     : mixer_(std::move(mixer)), stream_(std::move(stream)), resampler_(mixer_->OutputRate()) {}
 
 std::unique_ptr<MovieAudioOutput> MovieAudioOutput::Open() {
-    auto mixer = CurrentAudioMixer();
-    if (!mixer) mixer = OpenAudioDevice(kDeviceRate, kDeviceBits, kDeviceChannels);
+    auto mixer = SharedAudioMixer();
     if (!mixer) return nullptr;
     auto stream = mixer->CreateStream(PcmFormat{mixer->OutputRate(), 16, 2});
     if (!stream) return nullptr;
