@@ -235,7 +235,7 @@ MovieSource::Item MovieSource::Next() {
                 return Item::Audio;
             }
             receiving_ = nullptr;
-            if (r != AVERROR(EAGAIN) && r != AVERROR_EOF) failed_ = ended_ = true;
+            if (r != AVERROR(EAGAIN) && r != AVERROR_EOF) ended_ = true;
             continue;
         }
         if (endOfFile_) {
@@ -261,7 +261,7 @@ MovieSource::Item MovieSource::Next() {
             continue;
         }
         if (r < 0) {
-            failed_ = ended_ = true;
+            ended_ = true;
             continue;
         }
         AVCodecContext* c = nullptr;
@@ -270,7 +270,7 @@ MovieSource::Item MovieSource::Next() {
         if (c) {
             r = avcodec_send_packet(c, packet_);
             if (r < 0 && r != AVERROR(EAGAIN))
-                failed_ = ended_ = true;
+                ended_ = true;
             else
                 receiving_ = c;
         }
@@ -318,7 +318,7 @@ bool MovieSource::Seek(REFERENCE_TIME position) {
     if (video_) avcodec_flush_buffers(video_);
     if (audio_) avcodec_flush_buffers(audio_);
     receiving_ = nullptr;
-    endOfFile_ = videoDrained_ = audioDrained_ = ended_ = failed_ = false;
+    endOfFile_ = videoDrained_ = audioDrained_ = ended_ = false;
     frameEnd_ = position;
     return true;
 }

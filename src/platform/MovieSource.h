@@ -82,8 +82,6 @@ public:
     // the frame before.
     REFERENCE_TIME FrameStart() const { return frameStart_; }
     REFERENCE_TIME FrameEnd() const { return frameEnd_; }
-    // Whether the end came from an error rather than the end of the file.
-    bool Failed() const { return failed_; }
 
     // Goes back to the key frame at or before `position` (taken from 0 to
     // kMaxMovieTime) and empties the decoders; false when the container
@@ -122,7 +120,6 @@ private:
     bool videoDrained_ = false;
     bool audioDrained_ = false;
     bool ended_ = false;
-    bool failed_ = false;
 };
 
 }  // namespace platform
