@@ -8,6 +8,7 @@
 
 #include "LogCapture.h"
 #include "MovieTestSupport.h"
+#include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Etc/Windows/QelMoviePlayer.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
@@ -190,6 +191,28 @@ TEST_F(MoviePlayerTest, NameThatCannotBePassedOnIsLoggedAndEndsAtOnce) {
     qeltest::LogCapture log;
     ASSERT_EQ(player_.Open(Hwnd(), std::string(254, 'a') + ".ampg"), 0);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(MoviePlayerTest, LongJapaneseNameIsCountedInCharactersNotBytes) {
+    // Five folders of 30 kana: 161 characters, but 311 bytes in CP932.
+    std::string utf8;
+    std::string cp932;
+    for (int folder = 0; folder < 5; ++folder) {
+        for (int i = 0; i < 6; ++i) {
+            utf8 += "ムービーの";
+            cp932 += SJIS("ムービーの");
+        }
+        utf8 += "/";
+        cp932 += "\\";
+    }
+    utf8 += "m.ampg";
+    cp932 += "m.ampg";
+    ASSERT_GE(cp932.size(), 260u);
+    scratch_.WriteFile(utf8, scratch_.ReadFile("silent.ampg"));
+    qeltest::LogCapture log;
+    ASSERT_EQ(player_.Open(Hwnd(), cp932), 0);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(player_.GetWidth(), 161);
 }
 
 TEST_F(MoviePlayerTest, OpenedTwiceListensOnce) {

@@ -9,9 +9,9 @@
 namespace QelSDK {
 namespace {
 
-// Names are handed over as at most this many bytes, the last one the
-// terminating zero.
-constexpr std::size_t kMaxPathBytes = 260;
+// Names are handed over as at most this many wide characters, the last
+// one the terminating zero.
+constexpr std::size_t kMaxPathChars = 260;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ int CMoviePlayer::Open(platform::WindowHandle window, const std::string& file) {
 
     bool converted = false;
     std::u16string name = platform::Cp932ToWide(file, &converted);
-    if (!converted || file.size() >= kMaxPathBytes) {
+    if (!converted || name.size() >= kMaxPathChars) {
         // Nothing is rendered; the movie ends as soon as it is played.
         LogMessage(QEL_HERE, 0, SJIS("ムービーのファイル名を変換できません %s"), file.c_str());
     } else {
