@@ -167,4 +167,23 @@ inline std::string WithStatedOggRate(std::string ogg, std::uint32_t rate) {
     return ogg;
 }
 
+// The same Ogg Vorbis file with its last page stating another end (the
+// granule position, in frames), as a damaged file may; the page's checksum
+// is made again.
+inline std::string WithStatedOggEnd(std::string ogg, std::int64_t frames) {
+    auto* bytes = reinterpret_cast<unsigned char*>(ogg.data());
+    ogg_page page{};
+    for (std::size_t at = 0; at + 27 <= ogg.size();) {
+        page.header = bytes + at;
+        page.header_len = 27 + bytes[at + 26];
+        page.body = page.header + page.header_len;
+        page.body_len = 0;
+        for (int i = 0; i < bytes[at + 26]; ++i) page.body_len += bytes[at + 27 + i];
+        at += static_cast<std::size_t>(page.header_len + page.body_len);
+    }
+    for (int i = 0; i < 8; ++i) page.header[6 + i] = static_cast<unsigned char>(frames >> (8 * i));
+    ogg_page_checksum_set(&page);
+    return ogg;
+}
+
 }  // namespace qeltest

@@ -26,6 +26,17 @@ int FrameOf(const std::vector<std::int16_t>& out, std::size_t frame) { return ou
 
 class LoadedSounds : public SoundTest {
 protected:
+    // Quarter-second steps of the mix, each followed by a refill round,
+    // while the stream plays: the rounds it took to stop, `most` at most.
+    int RoundsUntilStopped(DrivenStream& stream, int most) {
+        int rounds = 0;
+        for (; stream.IsPlay() && rounds < most; ++rounds) {
+            Render(44100 / 4);
+            stream.Refill();
+        }
+        return rounds;
+    }
+
     LogCapture log;
 };
 
@@ -146,18 +157,32 @@ TEST_F(LoadedSounds, AStreamPlaysAcrossItsRingToTheEndThenStopsRewound) {
     }
     for (int i = 0; i < frames; ++i) ASSERT_EQ(FrameOf(all, i), i % 30000) << "frame " << i;
     EXPECT_TRUE(stream.IsPlay()) << "the end is seen by the next round";
-    int rounds = 0;
-    while (stream.IsPlay() && rounds < 4) {
-        Render(44100 / 4);
-        stream.Refill();
-        ++rounds;
-    }
+    int rounds = RoundsUntilStopped(stream, 4);
     EXPECT_FALSE(stream.IsPlay());
     EXPECT_LE(rounds, 2) << "stopped within about half a second after its end";
     EXPECT_EQ(stream.GetPosition(), 0);
     stream.Play();
     auto again = Render(100);
     EXPECT_EQ(FrameOf(again, 99), 99) << "a later play starts from the beginning";
+}
+
+TEST_F(LoadedSounds, AStreamEndsWhereItsSamplesEndWhateverItsFileStates) {
+    // Half a second of noise (so that it spans several pages) in a file
+    // whose last page states 100 seconds.
+    std::vector<std::int16_t> noise(2 * 22050);
+    std::uint32_t x = 1;
+    for (auto& s : noise) {
+        x = x * 1664525u + 1013904223u;
+        s = static_cast<std::int16_t>(x >> 20);
+    }
+    folder.WriteFile("voice.ogg", WithStatedOggEnd(EncodeOgg(44100, 2, noise), 100 * 44100));
+    DrivenStream stream;
+    ASSERT_EQ(stream.Load("voice.ogg"), 0);
+    stream.Play();
+    int rounds = RoundsUntilStopped(stream, 12);
+    EXPECT_FALSE(stream.IsPlay()) << "not silence for the rest of what the file states";
+    EXPECT_LE(rounds, 4);
+    EXPECT_EQ(stream.GetPosition(), 0);
 }
 
 TEST_F(LoadedSounds, ALoopingStreamGoesBackToItsLoopStart) {

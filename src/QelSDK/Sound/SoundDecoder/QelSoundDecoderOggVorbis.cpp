@@ -93,7 +93,10 @@ unsigned CSoundDecoderOggVorbis::Read(void* destination, unsigned frames) {
     while (done < wanted) {
         int ask = static_cast<int>(std::min<std::uint64_t>(wanted - done, 1 << 20));
         long got = ov_read(&vorbis_, out + done, ask, 0, 2, 1, nullptr);
-        if (got == 0) break;
+        if (got == 0) {
+            endSeen_ = ov_pcm_tell(&vorbis_);
+            break;
+        }
         if (got == OV_HOLE) {
             AssertReport(QEL_HERE, true, "OV_HOLE");
             if (++holes > kMaxHolesPerRead) break;
@@ -122,6 +125,7 @@ void CSoundDecoderOggVorbis::Close() {
         std::memset(&vorbis_, 0, sizeof vorbis_);
         opened_ = false;
         frameBytes_ = 0;
+        endSeen_ = -1;
     }
     reader_ = nullptr;
     given_.reset();
@@ -134,7 +138,9 @@ int CSoundDecoderOggVorbis::Tell() {
 
 int CSoundDecoderOggVorbis::GetTotal() {
     if (!CheckOpen()) return 0;
-    return std::max(0, ClampToInt(ov_pcm_total(&vorbis_, -1)));
+    ogg_int64_t total = ov_pcm_total(&vorbis_, -1);
+    if (endSeen_ >= 0) total = std::min(total, endSeen_);
+    return std::max(0, ClampToInt(total));
 }
 
 int CSoundDecoderOggVorbis::GetRate() {

@@ -54,6 +54,9 @@ private:
     // on with more channels, but a read never takes more bytes than the
     // frames asked for hold in that format.
     int frameBytes_ = 0;
+    // Where the samples ended when a read reached the end of the stream,
+    // -1 before: a damaged file may state a longer total than it holds.
+    ogg_int64_t endSeen_ = -1;
     std::shared_ptr<IFileRead> given_;
     IFileRead* reader_ = nullptr;  // file_ or given_ while open
 };
