@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "QelSDK/Auxiliary/Compress/QelCompressZlib.h"
 #include "QelSDK/Auxiliary/FileIO/QelFileWrite.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
@@ -172,10 +173,10 @@ int CImageFilePNG::Load(const ImageBytes& bytes) {
         }
         bits = GetPixelFormatBits(format);
         const std::size_t pitch = PackedSurfaceBytes(header.width, 1, bits);
-        // No zlib stream inflates more than 1032 times its size, so a file
-        // that is too short for its pixels is refused before the allocation.
+        // No zlib stream inflates past its bounded ratio, so a file that is
+        // too short for its pixels is refused before the allocation.
         const std::uint64_t raw = std::uint64_t{header.height} * (pitch + 1);
-        if (raw > std::uint64_t{bytes.size()} * 1032) {
+        if (raw > std::uint64_t{bytes.size()} * CCompressZlib::kMaxInflateRatio) {
             result = kDamaged;
         } else {
             const std::size_t paletteBytes = format == PF_P8 ? kPaletteBytes : 0;

@@ -16,9 +16,6 @@ namespace {
 constexpr std::size_t kHeaderSize = 128;
 const std::string kMagic = "QGFFile";
 
-// No zlib stream inflates to more than about 1032 times its own size.
-constexpr std::uint64_t kMaxInflateRatio = 1032;
-
 }  // namespace
 
 int CImageFileQGF::Create(int, int, PIXELFORMAT) { return CreateNotBuilt(); }
@@ -53,7 +50,8 @@ int CImageFileQGF::Load(const ImageBytes& bytes) {
     if (!IsSurfaceSizeAllowed(width, height)) return kSizeRefused;
     const std::uint64_t needed = paletteBytes + PackedSurfaceBytes(width, height, bits);
     const std::uint64_t body = bytes.size() - kHeaderSize;
-    if (body > UINT32_MAX || inflated < needed || inflated > body * kMaxInflateRatio + 64) {
+    if (body > UINT32_MAX || inflated < needed ||
+        inflated > body * CCompressZlib::kMaxInflateRatio + 64) {
         return kSizeRefused;
     }
 
