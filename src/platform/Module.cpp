@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/AsciiCase.h"
+
 namespace platform {
 
 struct Module {
@@ -28,13 +30,6 @@ Registry& TheRegistry() {
     return registry;
 }
 
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool EndsWithDll(const std::string& lowerName) {
     return lowerName.size() >= 4 && lowerName.compare(lowerName.size() - 4, 4, ".dll") == 0;
 }
@@ -55,12 +50,12 @@ Module* FindByKeyLocked(Registry& r, const std::string& key, void* dl) {
 void RegisterBuiltinModule(const std::string& name, std::vector<ModuleProc> procs) {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.builtins[Lower(name)] = std::move(procs);
+    r.builtins[AsciiLower(name)] = std::move(procs);
 }
 
 ModuleHandle LoadLibrary(const std::string& name) {
     Registry& r = TheRegistry();
-    std::string lower = Lower(name);
+    std::string lower = AsciiLower(name);
     std::lock_guard<std::mutex> lock(r.mutex);
     if (r.builtins.count(lower)) {
         Module* m = FindByKeyLocked(r, lower, nullptr);
@@ -119,7 +114,7 @@ ModuleHandle GetModuleHandle(const char* name) {
     Registry& r = TheRegistry();
     if (!name) return &r.program;
     std::string given = name;
-    std::string lower = Lower(given);
+    std::string lower = AsciiLower(given);
     std::lock_guard<std::mutex> lock(r.mutex);
     if (r.builtins.count(lower)) return FindByKeyLocked(r, lower, nullptr);
     for (auto& [handle, module] : r.loaded)

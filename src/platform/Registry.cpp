@@ -2,21 +2,16 @@
 
 #include <cstring>
 
+#include "platform/AsciiCase.h"
+
 namespace platform {
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // Keys are named by their root and their lower-case path; leading,
 // trailing and doubled separators name the same key.
 std::string KeyName(RegistryRoot root, std::string_view path) {
     std::string name = std::to_string(static_cast<int>(root)) + ":";
-    std::string lower = Lower(path);
+    std::string lower = AsciiLower(path);
     size_t begin = 0;
     while (begin <= lower.size()) {
         size_t end = lower.find('\\', begin);
@@ -37,7 +32,7 @@ public:
 
     long QueryValue(std::string_view name, std::uint32_t* type, void* data,
                     std::uint32_t* size) override {
-        auto it = values_->find(Lower(name));
+        auto it = values_->find(AsciiLower(name));
         if (it == values_->end()) return ERROR_FILE_NOT_FOUND;
         const MemoryRegistry::Value& value = it->second;
         if (type) *type = value.type;
@@ -75,7 +70,7 @@ void MemoryRegistry::AddKey(RegistryRoot root, std::string_view path) {
 void MemoryRegistry::SetValue(RegistryRoot root, std::string_view path, std::string_view name,
                               std::uint32_t type, std::string bytes) {
     AddKey(root, path);
-    (*keys_[KeyName(root, path)])[Lower(name)] = Value{type, std::move(bytes)};
+    (*keys_[KeyName(root, path)])[AsciiLower(name)] = Value{type, std::move(bytes)};
 }
 
 void MemoryRegistry::SetString(RegistryRoot root, std::string_view path, std::string_view name,
