@@ -141,6 +141,7 @@ HRESULT CMemAllocator::Commit() {
     // Samples still out from before keep their memory; new buffers are made
     // only when the last ones were freed.
     if (state_->samples.empty()) {
+        if (MovieAllocationRefused(MovieAllocation::SampleBuffers)) return E_OUTOFMEMORY;
         const std::size_t bytes = static_cast<std::size_t>(p.cbPrefix) + p.cbBuffer + p.cbAlign;
         for (LONG i = 0; i < p.cBuffers; ++i) {
             std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[bytes]);

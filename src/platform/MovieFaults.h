@@ -20,6 +20,7 @@ enum class MovieAllocation {
     MediaEvent,
     MediaSeeking,
     BasicAudio,
+    SampleBuffers,  // the picture buffers an allocator makes when committed
 };
 
 // Answers true for an allocation that is to fail. An empty function

@@ -142,7 +142,12 @@ bool MovieStreamer::DeliverPending() {
     }
 
     IMediaSample* sample = nullptr;
-    if (Failed(video_.allocator->GetBuffer(&sample, nullptr, nullptr, 0))) return false;
+    if (Failed(video_.allocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+        // Stopping decommits the allocator; any other refusal (no memory for
+        // the buffers) would leave the movie without an end, so it ends here.
+        if (!Stopping()) Finish();
+        return false;
+    }
     std::uint8_t* bits = nullptr;
     sample->GetPointer(&bits);
     if (sample->GetSize() < video_.imageBytes ||

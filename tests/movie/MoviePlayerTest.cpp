@@ -284,6 +284,16 @@ TEST_P(MoviePlayerFaultTest, OpenAnswersTheStepThatFailedAndIsNotEnded) {
     EXPECT_TRUE(PlayToEnd());
 }
 
+TEST_F(MoviePlayerTest, PictureBuffersThatCannotBeMadeEndTheMovie) {
+    ASSERT_EQ(player_.Open(Hwnd(), "movie1.ampg"), 0);
+    platform::SetMovieFaultHook(
+        [](platform::MovieAllocation s) { return s == platform::MovieAllocation::SampleBuffers; });
+    player_.Play();
+    EXPECT_TRUE(PlayToEnd());
+    EXPECT_FALSE(player_.IsNewFrame());
+    platform::SetMovieFaultHook({});
+}
+
 const FailedStep kFailedSteps[] = {
     {"Graph", platform::MovieAllocation::FilterGraph, 1},
     {"Renderer", platform::MovieAllocation::Renderer, 3},
