@@ -18,8 +18,8 @@ extern "C" {
 #include <vector>
 
 #include "../tests/common/MovieFixtures.h"
-#include "platform/MovieConvert.h"
-#include "platform/MovieSource.h"
+#include "platform/movie/MovieConvert.h"
+#include "platform/movie/MovieSource.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "../tests/common/SoundFixtures.h"
 #include "QelSDK/Auxiliary/FileIO/QelFileReadMemory.h"
 #include "QelSDK/Sound/SoundDecoder/QelSoundDecoderOggVorbis.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // go nowhere and checks answer "go on" without a box.
 
 #include "QelSDK/Auxiliary/QelDebug.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 inline void QuietDiagnostics() {
     for (int level = 0; level < QelSDK::kLogLevelCount; ++level)

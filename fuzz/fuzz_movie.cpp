@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/MovieConvert.h"
-#include "platform/MovieSource.h"
+#include "platform/movie/MovieConvert.h"
+#include "platform/movie/MovieSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using platform::MovieSource;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/SystemFiles.h"
-#include "platform/SystemVersion.h"
+#include "platform/system/SystemFiles.h"
+#include "platform/system/SystemVersion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

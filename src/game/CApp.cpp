@@ -1,7 +1,7 @@
 #include "CApp.h"
 
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Window.h"
 
 namespace {
 constexpr int kScreenWidth = 640;

@@ -4,9 +4,9 @@
 #include "CApp.h"
 #include "QelSDK/FrameWork/Windows/QelInitializeWindows.h"
 #include "QelSDK/FrameWork/Windows/QelMutex.h"
-#include "platform/CommandLine.h"
-#include "platform/Module.h"
-#include "platform/Window.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Module.h"
+#include "platform/window/Window.h"
 
 namespace {
 // Names the single-instance mutex of this game.

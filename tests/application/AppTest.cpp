@@ -5,10 +5,10 @@
 
 #include "CApp.h"
 #include "QelSDK/FrameWork/Windows/QelInitializeWindows.h"
-#include "platform/Messages.h"
-#include "platform/Module.h"
-#include "platform/Window.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/Messages.h"
+#include "platform/system/Module.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowSystem.h"
 
 using namespace QelSDK;
 

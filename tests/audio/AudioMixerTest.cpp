@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 using platform::AudioBuffer;
 using platform::AudioMixer;

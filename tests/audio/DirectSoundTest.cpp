@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioDevice.h"
-#include "platform/DirectSound.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/DirectSound.h"
 
 using namespace platform;
 

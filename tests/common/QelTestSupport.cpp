@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 namespace qeltest {
 

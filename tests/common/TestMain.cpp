@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

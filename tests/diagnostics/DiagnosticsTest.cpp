@@ -5,8 +5,8 @@
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelTestSupport.h"
-#include "platform/Cursor.h"
-#include "platform/MessageBox.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 

@@ -9,7 +9,7 @@
 #include "QelSDK/Auxiliary/FileIO/QelFileWrite.h"
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelTestSupport.h"
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 using namespace QelSDK;
 namespace fs = std::filesystem;

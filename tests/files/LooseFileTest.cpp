@@ -9,7 +9,7 @@
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Auxiliary/Windows/QelWindowsVersion.h"
 #include "QelTestSupport.h"
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 using namespace QelSDK;
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "QelSDK/FrameWork/Windows/QelInitializeWindows.h"
-#include "platform/Module.h"
-#include "platform/Window.h"
+#include "platform/system/Module.h"
+#include "platform/window/Window.h"
 
 class FrameworkTest : public ::testing::Test {
 protected:

@@ -9,7 +9,7 @@
 #include "FrameworkFixture.h"
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 

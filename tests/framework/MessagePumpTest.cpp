@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../input/WindowFixture.h"
-#include "platform/Cursor.h"
-#include "platform/Messages.h"
-#include "platform/VirtualKeys.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/Messages.h"
+#include "platform/window/VirtualKeys.h"
 
 using namespace QelSDK;
 using Clock = std::chrono::steady_clock;

@@ -5,9 +5,9 @@
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/FrameWork/Windows/QelWindow.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
-#include "platform/Messages.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Messages.h"
+#include "platform/window/WindowSystem.h"
 
 using namespace QelSDK;
 

@@ -6,7 +6,7 @@
 #include "GuiFixtures.h"
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using guitest::Event;

@@ -8,7 +8,7 @@
 #include "GuiFixtures.h"
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using ::testing::ElementsAre;

@@ -9,7 +9,7 @@
 #include "QelSDK/Graphic/ImageFile/QelImageFileBitmap.h"
 #include "QelSDK/Graphic/QelPlaneTransiter.h"
 #include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 using namespace QelSDK;
 using qeltest::image::BmpRecipe;

@@ -13,7 +13,7 @@
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 namespace imagetest {
 

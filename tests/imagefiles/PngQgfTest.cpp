@@ -8,7 +8,7 @@
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFilePNG.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileQGF.h"
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 using namespace QelSDK;
 using imagetest::PngRecipe;

@@ -14,8 +14,8 @@
 #include "QelSDK/Input/QelMouse.h"
 #include "QelSDK/Input/QelMouseDriver.h"
 #include "WindowFixture.h"
-#include "platform/Cursor.h"
-#include "platform/VirtualKeys.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/VirtualKeys.h"
 
 using namespace QelSDK;
 

@@ -12,7 +12,7 @@
 #include "QelSDK/Input/QelInputDriverWindowsMSG.h"
 #include "QelSDK/Input/QelKeybord.h"
 #include "WindowFixture.h"
-#include "platform/Ime.h"
+#include "platform/window/Ime.h"
 
 using namespace QelSDK;
 using platform::WM_CHAR;

@@ -12,7 +12,7 @@
 #include "QelSDK/Input/QelKeybord.h"
 #include "QelSDK/Input/QelMouse.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 

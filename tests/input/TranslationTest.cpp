@@ -10,8 +10,8 @@
 
 #include "QelSDK/Auxiliary/QelText.h"
 #include "WindowFixture.h"
-#include "platform/InputState.h"
-#include "platform/VirtualKeys.h"
+#include "platform/window/InputState.h"
+#include "platform/window/VirtualKeys.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "../framework/FrameworkFixture.h"
 #include "QelSDK/FrameWork/Windows/QelApplicationWindows.h"
 #include "QelSDK/FrameWork/Windows/QelWindow.h"
-#include "platform/Messages.h"
-#include "platform/WindowSystem.h"
+#include "platform/window/Messages.h"
+#include "platform/window/WindowSystem.h"
 
 namespace qeltest {
 

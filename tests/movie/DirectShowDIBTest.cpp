@@ -11,8 +11,8 @@
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
-#include "platform/MovieAllocator.h"
+#include "platform/window/MessageBox.h"
+#include "platform/movie/MovieAllocator.h"
 
 using namespace QelSDK;
 using platform::HRESULT;

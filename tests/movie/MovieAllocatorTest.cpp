@@ -7,7 +7,7 @@
 #include <future>
 
 #include "QelSDK/template/com_ptr.h"
-#include "platform/MovieAllocator.h"
+#include "platform/movie/MovieAllocator.h"
 
 using QelSDK::com_ptr;
 using namespace platform;

@@ -13,12 +13,12 @@
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/template/com_ptr.h"
 #include "QelTestSupport.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioMixer.h"
-#include "platform/MovieFaults.h"
-#include "platform/MovieInterfaces.h"
-#include "platform/MovieRenderer.h"
-#include "platform/MovieSource.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/movie/MovieFaults.h"
+#include "platform/movie/MovieInterfaces.h"
+#include "platform/movie/MovieRenderer.h"
+#include "platform/movie/MovieSource.h"
 
 using QelSDK::com_ptr;
 using namespace platform;

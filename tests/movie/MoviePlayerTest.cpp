@@ -12,9 +12,9 @@
 #include "QelSDK/Etc/Windows/QelMoviePlayer.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
-#include "platform/MessageBox.h"
-#include "platform/Messages.h"
-#include "platform/MovieFaults.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Messages.h"
+#include "platform/movie/MovieFaults.h"
 
 using namespace QelSDK;
 using namespace std::chrono_literals;

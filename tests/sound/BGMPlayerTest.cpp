@@ -9,7 +9,7 @@
 #include "QelSDK/Sound/QelBGMPlayerEx.h"
 #include "QelSDK/Sound/QelSoundVolume.h"
 #include "SoundTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using namespace qeltest;

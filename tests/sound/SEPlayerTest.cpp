@@ -7,7 +7,7 @@
 #include "QelSDK/Sound/QelSEPlayer.h"
 #include "QelSDK/Sound/QelSoundVolume.h"
 #include "SoundTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using namespace qeltest;

@@ -10,8 +10,8 @@
 #include "QelSDK/Sound/Windows/DirectSound/QelSoundCardDriverDS.h"
 #include "QelTestSupport.h"
 #include "SoundTestSupport.h"
-#include "platform/DirectSound.h"
-#include "platform/MessageBox.h"
+#include "platform/audio/DirectSound.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using qeltest::SoundTest;

@@ -11,7 +11,7 @@
 #include "QelSDK/Sound/SoundDecoder/QelSoundDecoderWave.h"
 #include "QelTestSupport.h"
 #include "SoundFixtures.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using namespace qeltest;

@@ -7,7 +7,7 @@
 #include "QelSDK/Sound/QelSoundPCMStatic.h"
 #include "QelSDK/Sound/QelSoundPCMStream.h"
 #include "SoundTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using namespace qeltest;

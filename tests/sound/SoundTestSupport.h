@@ -12,7 +12,7 @@
 #include "QelSDK/Sound/Windows/DirectSound/QelSoundCardDriverDS.h"
 #include "QelTestSupport.h"
 #include "SoundFixtures.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace qeltest {
 

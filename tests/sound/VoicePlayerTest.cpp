@@ -7,7 +7,7 @@
 #include "LogCapture.h"
 #include "QelSDK/Sound/QelVoicePlayer.h"
 #include "SoundTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using namespace qeltest;

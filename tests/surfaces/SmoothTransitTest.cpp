@@ -6,7 +6,7 @@
 #include "QelSDK/Graphic/QelPlaneTransiter.h"
 #include "QelTestSupport.h"
 #include "SurfaceFixtures.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using surfacetest::Bytes;

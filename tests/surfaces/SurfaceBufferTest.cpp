@@ -9,7 +9,7 @@
 #include "QelSDK/Graphic/Windows/QelSurfaceDIB.h"
 #include "QelTestSupport.h"
 #include "SurfaceFixtures.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 using surfacetest::Bytes;

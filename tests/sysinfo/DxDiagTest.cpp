@@ -10,8 +10,8 @@
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Auxiliary/Windows/QelDxDiag.h"
 #include "QelTestSupport.h"
-#include "platform/DxDiag.h"
-#include "platform/MessageBox.h"
+#include "platform/system/DxDiag.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
 

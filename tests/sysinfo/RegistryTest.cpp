@@ -9,8 +9,8 @@
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Auxiliary/Windows/QelRegistry.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
+#include "platform/window/MessageBox.h"
+#include "platform/system/Registry.h"
 
 using namespace QelSDK;
 using platform::RegistryRoot;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "QelSDK/Auxiliary/QelText.h"
-#include "platform/SystemFiles.h"
-#include "platform/SystemVersion.h"
-#include "platform/WideText.h"
+#include "platform/system/SystemFiles.h"
+#include "platform/system/SystemVersion.h"
+#include "platform/text/WideText.h"
 
 namespace {
 

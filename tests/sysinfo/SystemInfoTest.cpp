@@ -9,9 +9,9 @@
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Auxiliary/Windows/QelCPUID.h"
 #include "QelSDK/Auxiliary/Windows/QelSystemInfo.h"
-#include "platform/Processor.h"
-#include "platform/Registry.h"
-#include "platform/SystemVersion.h"
+#include "platform/system/Processor.h"
+#include "platform/system/Registry.h"
+#include "platform/system/SystemVersion.h"
 
 using namespace QelSDK;
 using platform::RegistryRoot;

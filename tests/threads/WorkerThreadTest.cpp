@@ -7,7 +7,7 @@
 
 #include "QelSDK/FrameWork/Windows/QelCriticalSection.h"
 #include "QelSDK/FrameWork/Windows/QelWorkerThread.h"
-#include "platform/Thread.h"
+#include "platform/system/Thread.h"
 
 using namespace QelSDK;
 using Clock = std::chrono::steady_clock;

@@ -4,7 +4,7 @@
 
 #include "QelSDK/template/com_ptr.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 using QelSDK::com_ptr;
 

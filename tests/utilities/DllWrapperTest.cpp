@@ -6,8 +6,8 @@
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Auxiliary/Windows/QelDllWrapper.h"
 #include "QelTestSupport.h"
-#include "platform/MessageBox.h"
-#include "platform/Module.h"
+#include "platform/window/MessageBox.h"
+#include "platform/system/Module.h"
 
 using namespace QelSDK;
 

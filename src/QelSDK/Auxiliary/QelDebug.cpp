@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Cursor.h"
-#include "platform/FileAppend.h"
-#include "platform/MessageBox.h"
-#include "platform/Process.h"
+#include "platform/window/Cursor.h"
+#include "platform/system/FileAppend.h"
+#include "platform/window/MessageBox.h"
+#include "platform/system/Process.h"
 
 namespace QelSDK {
 namespace {

@@ -1,6 +1,6 @@
 #include "QelSDK/Auxiliary/QelText.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace QelSDK {
 

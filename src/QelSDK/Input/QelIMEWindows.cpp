@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 
 namespace QelSDK {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "QelSDK/FrameWork/Windows/QelWindowMessageListener.h"
 #include "QelSDK/Input/QelIME.h"
-#include "platform/Ime.h"
+#include "platform/window/Ime.h"
 #include "platform/Types.h"
 
 namespace QelSDK {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 
 namespace QelSDK {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/Cursor.h"
-#include "platform/InputState.h"
-#include "platform/Messages.h"
-#include "platform/VirtualKeys.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/InputState.h"
+#include "platform/window/Messages.h"
+#include "platform/window/VirtualKeys.h"
 
 namespace QelSDK {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "QelSDK/Auxiliary/QelDebug.h"
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace QelSDK {
 namespace {

@@ -4,7 +4,7 @@
 #include "QelSDK/Auxiliary/FileIO/QelPackFileManager2.h"
 #include "QelSDK/Auxiliary/FileIO/QelPathHelper.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 namespace QelSDK {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "QelSDK/Auxiliary/FileIO/QelFileRead.h"
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 namespace QelSDK {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 namespace QelSDK {
 

@@ -1,6 +1,6 @@
 #include "QelSDK/Auxiliary/Windows/QelCPUID.h"
 
-#include "platform/Processor.h"
+#include "platform/system/Processor.h"
 
 namespace QelSDK {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Module.h"
+#include "platform/system/Module.h"
 
 namespace QelSDK {
 

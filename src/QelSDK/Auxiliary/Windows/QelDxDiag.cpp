@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "QelSDK/Auxiliary/QelDebug.h"
-#include "platform/WideText.h"
+#include "platform/text/WideText.h"
 
 namespace QelSDK {
 namespace {

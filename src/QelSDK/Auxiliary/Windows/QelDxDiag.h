@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/DxDiag.h"
+#include "platform/system/DxDiag.h"
 
 namespace QelSDK {
 

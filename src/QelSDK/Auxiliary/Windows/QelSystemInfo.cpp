@@ -6,8 +6,8 @@
 #include "QelSDK/Auxiliary/Windows/QelCPUID.h"
 #include "QelSDK/Auxiliary/Windows/QelDxDiag.h"
 #include "QelSDK/Auxiliary/Windows/QelRegistry.h"
-#include "platform/DxDiag.h"
-#include "platform/SystemVersion.h"
+#include "platform/system/DxDiag.h"
+#include "platform/system/SystemVersion.h"
 
 namespace QelSDK {
 namespace {

@@ -1,7 +1,7 @@
 #include "QelSDK/Auxiliary/Windows/QelWindowsVersion.h"
 
 #include "QelSDK/Auxiliary/QelText.h"
-#include "platform/Directory.h"
+#include "platform/system/Directory.h"
 
 namespace QelSDK {
 

@@ -2,7 +2,7 @@
 // The virtual keys the manager and the controls react to, as the int key
 // codes that the manager hands on.
 
-#include "platform/VirtualKeys.h"
+#include "platform/window/VirtualKeys.h"
 
 namespace QelSDK::guikey {
 

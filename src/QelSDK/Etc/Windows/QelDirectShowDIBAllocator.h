@@ -3,7 +3,7 @@
 // than the upstream filter asks for, so that the renderer can keep the
 // newest sample while the next ones are filled.
 
-#include "platform/MovieAllocator.h"
+#include "platform/movie/MovieAllocator.h"
 
 namespace QelSDK {
 

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "platform/MovieRenderer.h"
+#include "platform/movie/MovieRenderer.h"
 
 namespace QelSDK {
 

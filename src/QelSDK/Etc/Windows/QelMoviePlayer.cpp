@@ -4,7 +4,7 @@
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Sound/QelSoundVolume.h"
-#include "platform/WideText.h"
+#include "platform/text/WideText.h"
 
 namespace QelSDK {
 namespace {

@@ -13,7 +13,7 @@
 #include "QelSDK/FrameWork/Windows/QelWindowMessageListener.h"
 #include "QelSDK/Graphic/QelSurfaceBuffer.h"
 #include "QelSDK/template/com_ptr.h"
-#include "platform/MovieInterfaces.h"
+#include "platform/movie/MovieInterfaces.h"
 
 namespace QelSDK {
 

@@ -1,6 +1,6 @@
 #include "QelSDK/FrameWork/Windows/QelApplicationWindows.h"
 
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 
 namespace QelSDK {
 

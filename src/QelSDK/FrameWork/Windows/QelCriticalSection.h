@@ -2,7 +2,7 @@
 // The engine's lock. The thread holding it may enter again (the sound and
 // device-resource code re-enters on one thread).
 
-#include "platform/Thread.h"
+#include "platform/system/Thread.h"
 
 namespace QelSDK {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace QelSDK {
 

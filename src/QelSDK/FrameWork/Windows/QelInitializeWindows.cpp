@@ -5,9 +5,9 @@
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/FrameWork/Windows/QelCommandLine.h"
 #include "QelSDK/FrameWork/Windows/QelWindowMessageListener.h"
-#include "platform/CommandLine.h"
-#include "platform/Directory.h"
-#include "platform/Messages.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Directory.h"
+#include "platform/window/Messages.h"
 
 namespace QelSDK {
 namespace {

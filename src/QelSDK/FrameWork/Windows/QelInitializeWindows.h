@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Types.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 namespace QelSDK {
 

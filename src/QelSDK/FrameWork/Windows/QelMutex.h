@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Mutex.h"
+#include "platform/system/Mutex.h"
 
 namespace QelSDK {
 

@@ -2,7 +2,7 @@
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/FrameWork/Windows/QelInitializeWindows.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 namespace QelSDK {
 namespace {

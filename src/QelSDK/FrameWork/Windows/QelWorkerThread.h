@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Thread.h"
+#include "platform/system/Thread.h"
 
 namespace QelSDK {
 

@@ -6,7 +6,7 @@
 
 #include "QelSDK/Sound/QelSoundBuffer.h"
 #include "QelSDK/template/com_ptr.h"
-#include "platform/DirectSound.h"
+#include "platform/audio/DirectSound.h"
 
 namespace QelSDK {
 

@@ -8,7 +8,7 @@
 #include "QelSDK/Auxiliary/Windows/QelDllWrapper.h"
 #include "QelSDK/Sound/QelSoundCardDriver.h"
 #include "QelSDK/template/com_ptr.h"
-#include "platform/DirectSound.h"
+#include "platform/audio/DirectSound.h"
 #include "platform/Types.h"
 
 namespace QelSDK {

@@ -1,0 +1,312 @@
+#include "platform/system/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/text/Text.h"
+
+namespace platform {
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Splits a game path into UTF-8 parts. "." and empty parts are dropped;
+// absolute paths (a leading separator or a drive letter), ".." parts, NUL
+// bytes and names that are not valid CP932 refuse the whole path.
+bool SplitGamePath(std::string_view path, std::vector<std::string>& parts) {
+    parts.clear();
+    if (path.empty() || path[0] == '\\' || path[0] == '/') return false;
+    std::vector<std::string_view> raw;
+    size_t start = 0;
+    for (size_t i = 0; i < path.size();) {
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        if (IsLeadByte(c)) {
+            i += 2;  // the trail byte may be 0x5C; it never separates
+            continue;
+        }
+        if (c == '\\' || c == '/') {
+            raw.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < path.size()) raw.push_back(path.substr(start));
+    for (size_t k = 0; k < raw.size(); ++k) {
+        std::string_view part = raw[k];
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return false;
+        if (part.find('\0') != std::string_view::npos) return false;
+        if (k == 0 && part.size() == 2 && part[1] == ':' &&
+            ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z')))
+            return false;
+        bool complete = false;
+        std::string utf8 = Cp932ToUtf8(part, &complete);
+        if (!complete || utf8.empty()) return false;
+        parts.push_back(std::move(utf8));
+    }
+    return !parts.empty();
+}
+
+bool EqualNoCase(const std::string& a, const char* b) {
+    size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
+        if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
+        if (x != y) return false;
+    }
+    return true;
+}
+
+enum class Kind { Missing, File, Folder, Other };
+
+Kind KindOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    return Kind::Other;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+// The entries of `folder` whose names equal `name` in another ASCII case,
+// in byte order.
+std::vector<std::string> OtherCases(const std::string& folder, const std::string& name) {
+    std::vector<std::string> found;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return found;
+    while (struct dirent* e = ::readdir(dir)) {
+        if (name != e->d_name && EqualNoCase(name, e->d_name)) found.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Resolves parts[from...] below `folder` to an entry of kind `want`. Two
+// folders whose names differ only in case are both searched.
+bool Resolve(const std::vector<std::string>& parts, size_t from, const std::string& folder,
+             Kind want, std::string& out) {
+    bool last = from + 1 == parts.size();
+    Kind kind = last ? want : Kind::Folder;
+    // Fast path: the exact name, which is what well-kept data uses.
+    std::string exact = Join(folder, parts[from]);
+    if (KindOf(exact) == kind && (last || Resolve(parts, from + 1, exact, want, out))) {
+        if (last) out = std::move(exact);
+        return true;
+    }
+    for (const std::string& name : OtherCases(folder, parts[from])) {
+        std::string path = Join(folder, name);
+        if (KindOf(path) != kind) continue;
+        if (last) {
+            out = std::move(path);
+            return true;
+        }
+        if (Resolve(parts, from + 1, path, want, out)) return true;
+    }
+    return false;
+}
+
+std::mutex& HookLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+ReplaceHook& Hook() {
+    static ReplaceHook hook;
+    return hook;
+}
+
+bool RunReplaceHook(const std::string& temporary, const std::string& target) {
+    std::lock_guard<std::mutex> guard(HookLock());
+    return !Hook() || Hook()(temporary, target);
+}
+
+// Makes a rename durable; file systems that cannot sync a folder are fine.
+void SyncFolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool ResolveExistingFile(std::string_view gamePath, std::string& out) {
+    std::vector<std::string> parts;
+    return SplitGamePath(gamePath, parts) && Resolve(parts, 0, "", Kind::File, out);
+}
+
+bool ResolveFileToWrite(std::string_view gamePath, std::string& out) {
+    std::vector<std::string> parts;
+    if (!SplitGamePath(gamePath, parts)) return false;
+    // An existing file of any case is written over.
+    if (Resolve(parts, 0, "", Kind::File, out)) return true;
+    std::string folder;
+    if (parts.size() > 1) {
+        std::vector<std::string> folders(parts.begin(), parts.end() - 1);
+        if (!Resolve(folders, 0, "", Kind::Folder, folder)) return false;
+    }
+    out = Join(folder, parts.back());
+    // A folder (or anything else) of that name cannot be written over.
+    return KindOf(out) == Kind::Missing;
+}
+
+bool FileExists(std::string_view gamePath) {
+    std::string path;
+    return ResolveExistingFile(gamePath, path);
+}
+
+// ---- FileReader
+
+FileReader::~FileReader() { Close(); }
+
+bool FileReader::Open(std::string_view gamePath) {
+    Close();
+    std::string path;
+    if (!ResolveExistingFile(gamePath, path)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file) return false;
+    struct stat st;
+    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(file);
+        return false;
+    }
+    file_ = file;
+    size_ = static_cast<std::int64_t>(st.st_size);
+    return true;
+}
+
+void FileReader::Close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    size_ = 0;
+}
+
+std::size_t FileReader::Read(void* buffer, std::size_t count) {
+    if (!file_ || count == 0) return 0;
+    return std::fread(buffer, 1, count, file_);
+}
+
+bool FileReader::Seek(std::int64_t offset, SeekFrom from) {
+    if (!file_) return false;
+    int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::End ? SEEK_END : SEEK_CUR;
+    return ::fseeko(file_, static_cast<off_t>(offset), whence) == 0;
+}
+
+std::int64_t FileReader::Tell() const {
+    if (!file_) return 0;
+    off_t at = ::ftello(file_);
+    return at < 0 ? 0 : static_cast<std::int64_t>(at);
+}
+
+// ---- FileWriter
+
+FileWriter::~FileWriter() { Close(); }
+
+bool FileWriter::Open(std::string_view gamePath, Mode mode) {
+    Close();
+    std::string target;
+    if (!ResolveFileToWrite(gamePath, target)) return false;
+    if (mode == Mode::AppendText) {
+        std::FILE* file = std::fopen(target.c_str(), "abe");
+        if (!file) return false;
+        file_ = file;
+    } else {
+        size_t slash = target.rfind('/');
+        std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        std::string pattern = folder + "." + name + ".XXXXXX";
+        int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st;
+        mode_t perms = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+        ::fchmod(fd, perms);
+        std::FILE* file = ::fdopen(fd, "wb");
+        if (!file) {
+            ::close(fd);
+            ::unlink(pattern.c_str());
+            return false;
+        }
+        file_ = file;
+        temporary_ = std::move(pattern);
+    }
+    mode_ = mode;
+    failed_ = false;
+    target_ = std::move(target);
+    return true;
+}
+
+bool FileWriter::Write(const void* data, std::size_t size) {
+    if (!file_) return false;
+    if (size == 0) return true;
+    bool ok = true;
+    if (mode_ == Mode::AppendText) {
+        // Text mode: every line feed goes out as CR LF.
+        const char* p = static_cast<const char*>(data);
+        const char* end = p + size;
+        while (ok && p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            const char* stop = lf ? lf : end;
+            if (stop > p) ok = std::fwrite(p, stop - p, 1, file_) == 1;
+            if (ok && lf) ok = std::fwrite("\r\n", 2, 1, file_) == 1;
+            p = lf ? lf + 1 : end;
+        }
+    } else {
+        ok = std::fwrite(data, size, 1, file_) == 1;
+    }
+    if (!ok) failed_ = true;
+    return ok;
+}
+
+bool FileWriter::Close() {
+    if (!file_) return true;
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (mode_ == Mode::AppendText) {
+        bool ok = std::fflush(file) == 0 && !failed_;
+        if (std::fclose(file) != 0) ok = false;
+        return ok;
+    }
+    bool ok = !failed_ && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    if (std::fclose(file) != 0) ok = false;
+    if (ok) ok = RunReplaceHook(temporary_, target_);
+    if (ok) ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (ok) {
+        SyncFolderOf(target_);
+    } else {
+        ::unlink(temporary_.c_str());
+    }
+    temporary_.clear();
+    return ok;
+}
+
+void FileWriter::Abandon() {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    if (mode_ == Mode::Replace) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+void SetReplaceHook(ReplaceHook hook) {
+    std::lock_guard<std::mutex> guard(HookLock());
+    Hook() = std::move(hook);
+}
+
+}  // namespace platform

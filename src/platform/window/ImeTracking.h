@@ -1,0 +1,23 @@
+#pragma once
+// Inside the platform layer: what the window system's text editing and
+// text input events do to a window's composition, and the messages they
+// become.
+
+#include <vector>
+
+#include "platform/window/Messages.h"
+
+namespace platform::detail {
+
+// A composition update: the UTF-8 text being composed (empty when the
+// composition ended) and the caret, in characters from its start. Appends
+// the start, composition and end messages it stands for.
+void ImeEditing(WindowHandle hwnd, const char* utf8, int caretCharacters,
+                std::vector<Message>& out);
+
+// Committed text: ends a composition in progress with the text as its
+// result, then appends one WM_CHAR per CP932 byte (characters CP932 cannot
+// hold are dropped). The commit reaches the window as characters once.
+void ImeCommit(WindowHandle hwnd, const char* utf8, std::vector<Message>& out);
+
+}  // namespace platform::detail
