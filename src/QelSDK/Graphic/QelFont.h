@@ -31,9 +31,9 @@ class IFont {
 public:
     virtual ~IFont() = default;
     // The face, width and height given at creation.
-    virtual std::string GetFaceName() const = 0;
-    virtual int GetWidth() const = 0;
-    virtual int GetHeight() const = 0;
+    virtual std::string GetFaceName() = 0;
+    virtual int GetWidth() = 0;
+    virtual int GetHeight() = 0;
     // Replaces what `glyph` holds by a new cell of the code: the font's
     // width (twice it for a double-width code) by its height. 0 when the
     // cell was made, even when the character is blank or unknown (then the

@@ -24,8 +24,8 @@ public:
     // system gothic face); any other number is reported and taken as 0.
     virtual std::shared_ptr<IFont> GetFont(int number, int width, int height) = 0;
     // The names of the numbered faces.
-    virtual int GetFontCount() const = 0;
-    virtual std::string GetFontName(int number) const = 0;
+    virtual int GetFontCount() = 0;
+    virtual std::string GetFontName(int number) = 0;
 };
 
 }  // namespace QelSDK

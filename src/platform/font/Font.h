@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Types.h"
+
 namespace platform {
 
 struct HFONT {
@@ -63,11 +65,6 @@ struct MAT2 {
     FIXED eM12;
     FIXED eM21;
     FIXED eM22;
-};
-
-struct POINT {
-    std::int32_t x;
-    std::int32_t y;
 };
 
 // Where a glyph's black box lies: its origin is its top-left corner

@@ -40,9 +40,9 @@ std::shared_ptr<IFont> CFontSetWindows::GetFont(int number, int width, int heigh
     }
 }
 
-int CFontSetWindows::GetFontCount() const { return kFaceCount; }
+int CFontSetWindows::GetFontCount() { return kFaceCount; }
 
-std::string CFontSetWindows::GetFontName(int number) const {
+std::string CFontSetWindows::GetFontName(int number) {
     const bool outside = number < 0 || number >= kFaceCount;
     AssertReport(QEL_HERE, outside, SJIS("フォント番号 %d 指定された番号のフォントは存在しません"),
                  number);

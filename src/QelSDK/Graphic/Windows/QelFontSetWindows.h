@@ -17,9 +17,9 @@ public:
     std::shared_ptr<IFont> CreateFont(const std::string& faceName, int width,
                                       int height) override;
     std::shared_ptr<IFont> GetFont(int number, int width, int height) override;
-    int GetFontCount() const override;
+    int GetFontCount() override;
     // Reports a number outside the table and answers an empty name for it.
-    std::string GetFontName(int number) const override;
+    std::string GetFontName(int number) override;
 };
 
 }  // namespace QelSDK

@@ -21,9 +21,9 @@ public:
     CFontWindows(const CFontWindows&) = delete;
     CFontWindows& operator=(const CFontWindows&) = delete;
 
-    std::string GetFaceName() const override { return faceName_; }
-    int GetWidth() const override { return width_; }
-    int GetHeight() const override { return height_; }
+    std::string GetFaceName() override { return faceName_; }
+    int GetWidth() override { return width_; }
+    int GetHeight() override { return height_; }
     // 1 only when the cell itself cannot be made (a size no surface takes).
     int Rasterize(std::shared_ptr<ISurfaceBuffer>& glyph, std::uint16_t code) override;
 
