@@ -9,7 +9,8 @@
 
 #include "FontFixtures.h"
 #include "LogCapture.h"
-#include "QelSDK/Graphic/QelTextDraw.h"
+#include "QelSDK/Graphic/QelRenderDevice.h"
+#include "QelSDK/Graphic/QelTextuerFontCache.h"
 #include "QelTestSupport.h"
 #include "RecordingVideoCardDriver.h"
 #include "platform/window/MessageBox.h"
@@ -21,22 +22,27 @@ namespace {
 
 using Vertex = VERTEX_XYZRHW_DIFFUSE_TEX1;
 
-// A font of 8 x 16 cells over a recording driver whose viewport's corner
-// is (0, 16); text is drawn at (10, 20), so x0 = 9.5 and y0 = 35.5.
+// A created device (window mode) over the recording driver, with the
+// viewport's corner at (0, 16) and a font of 8 x 16 cells; text is drawn
+// at (10, 20), so x0 = 9.5 and y0 = 35.5.
 class DrawTextTest : public ::testing::Test {
 protected:
-    DrawTextTest() {
+    void SetUp() override {
         SetVideoCardDriver(driver.get());
+        RENDERDEVICEPARAM param;
+        param.screenMode = 2;
+        ASSERT_EQ(device.Create(driver, &param), 0);
         VIEWPORT viewport{0, 16, 640, 496, 0.0f, 1.0f};
         driver->SetViewport(&viewport);
         driver->ClearCalls();
+        driver->draws.clear();
     }
-    ~DrawTextTest() override { SetVideoCardDriver(nullptr); }
+    void TearDown() override { SetVideoCardDriver(nullptr); }
 
     int Draw(const std::string& text, int limit = -1, unsigned layout = 0) {
-        return DrawTextGlyphs(*driver, cache, D3DXVECTOR2{10.0f, 20.0f}, font, color, text, limit,
-                              layout);
+        return device.DrawText(D3DXVECTOR2{10.0f, 20.0f}, font, color, text, limit, layout);
     }
+    CTextuerFontCache& Cache() { return *device.GetGlyphCache(); }
     // The top-left corner of each drawn glyph.
     std::vector<std::pair<float, float>> Corners() const {
         std::vector<std::pair<float, float>> corners;
@@ -55,7 +61,7 @@ protected:
     }
 
     std::shared_ptr<qeltest::RecordingDriver> driver = std::make_shared<qeltest::RecordingDriver>();
-    CTextuerFontCache cache;
+    CRenderDevice device;
     std::shared_ptr<StubFont> stub = std::make_shared<StubFont>("gothic", 8, 16);
     std::shared_ptr<IFont> font = stub;
     COLOR32 color{10, 20, 30, 200};
@@ -115,7 +121,7 @@ TEST_F(DrawTextTest, FullWidthGlyphsAreTwiceAsWide) {
 TEST_F(DrawTextTest, QuadsAreTintedGlyphStrips) {
     driver->Log().padTexturesToPowerOfTwo = true;  // 8 x 16 and 16 x 16 stay, 12 pads to 16
     std::shared_ptr<IFont> wide = std::make_shared<StubFont>("gothic", 12, 24);
-    DrawTextGlyphs(*driver, cache, D3DXVECTOR2{0, 0}, wide, color, "A\x82\xA0", -1, 0);
+    device.DrawText(D3DXVECTOR2{0, 0}, wide, color, "A\x82\xA0", -1, 0);
     ASSERT_EQ(driver->draws.size(), 2u);
     const float u[2] = {12.0f / 16.0f, 24.0f / 32.0f};
     for (int i = 0; i < 2; ++i) {
@@ -180,7 +186,7 @@ TEST_F(DrawTextTest, MissingGlyphIsSkippedWithoutMoving) {
 
 TEST_F(DrawTextTest, EmptyTextDrawsNothing) {
     EXPECT_EQ(Draw(""), 0);
-    EXPECT_TRUE(driver->Calls().empty());
+    EXPECT_TRUE(driver->draws.empty());
     // A text of line feeds and tabs alone draws nothing either.
     EXPECT_EQ(Draw("\n\t\r\n"), 0);
     EXPECT_TRUE(driver->draws.empty());
@@ -189,7 +195,7 @@ TEST_F(DrawTextTest, EmptyTextDrawsNothing) {
 TEST_F(DrawTextTest, EmptyFontIsReportedOnce) {
     qeltest::MessageBoxAnswer answer(platform::IDNO);
     std::shared_ptr<IFont> none;
-    EXPECT_EQ(DrawTextGlyphs(*driver, cache, D3DXVECTOR2{}, none, color, "ABC", -1, 0), 1);
+    EXPECT_EQ(device.DrawText(D3DXVECTOR2{}, none, color, "ABC", -1, 0), 1);
     EXPECT_EQ(answer.Count(), 1);
     EXPECT_TRUE(driver->draws.empty());
 }
@@ -198,7 +204,7 @@ TEST_F(DrawTextTest, GlyphsComeFromTheCache) {
     Draw("ABA");
     Draw("AB");
     EXPECT_EQ(stub->rasterized, 2);
-    EXPECT_EQ(cache.GetCount(), 2u);
+    EXPECT_EQ(Cache().GetCount(), 2u);
     EXPECT_EQ(driver->draws.size(), 5u);
 }
 
@@ -207,6 +213,65 @@ TEST_F(DrawTextTest, GlyphsComeFromTheCache) {
 TEST_F(DrawTextTest, HugeLimitDrawsEverything) {
     EXPECT_EQ(Draw("A\nB\nC", 0x7FFFFFFF), 0);
     EXPECT_EQ(driver->draws.size(), 3u);
+}
+
+// Every character drawn in a frame stays cached until the flip, which
+// keeps the 200 used last.
+TEST_F(DrawTextTest, FlipTrimsTheFramesGlyphsToTwoHundred) {
+    std::string text;
+    for (int i = 0; i < 250; ++i) {
+        text.push_back(static_cast<char>(0x88 + i / 188));  // lead bytes 0x88, 0x89
+        text.push_back(static_cast<char>(0x40 + i % 188 + (i % 188 >= 63)));  // no 0x7F
+    }
+    device.RenderBegin();
+    ASSERT_EQ(Draw(text), 0);
+    EXPECT_EQ(driver->draws.size(), 250u);
+    EXPECT_EQ(Cache().GetCount(), 250u);
+    device.Flip();
+    EXPECT_EQ(Cache().GetCount(), 200u);
+    EXPECT_EQ(stub->rasterized, 250);
+    // The last 200 are still there; the first 50 are made again.
+    Draw(text.substr(100));
+    EXPECT_EQ(stub->rasterized, 250);
+    Draw(text.substr(0, 100));
+    EXPECT_EQ(stub->rasterized, 300);
+}
+
+TEST_F(DrawTextTest, ScreenModeChangeEmptiesTheCache) {
+    Draw("AB");
+    ASSERT_EQ(Cache().GetCount(), 2u);
+    ASSERT_EQ(device.ChangeScreenMode(2), 0);
+    EXPECT_EQ(Cache().GetCount(), 0u);
+    Draw("AB");
+    EXPECT_EQ(stub->rasterized, 4);
+}
+
+TEST(DrawTextDevice, WithoutADriverItIsReported) {
+    qeltest::MessageBoxAnswer answer(platform::IDNO);
+    CRenderDevice device;
+    std::shared_ptr<IFont> font = std::make_shared<StubFont>("gothic", 8, 16);
+    EXPECT_EQ(device.DrawText(D3DXVECTOR2{}, font, COLOR32::White(255), "A", -1, 0), 1);
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_NE(answer.LastText().find(SJIS("ドライバが作成されていません")), std::string::npos);
+}
+
+// The device's glyph textures go before its driver does.
+TEST(DrawTextDevice, GlyphTexturesEndWithTheDevice) {
+    auto driver = std::make_shared<qeltest::RecordingDriver>();
+    std::weak_ptr<ITextuerBuffer> texture;
+    {
+        CRenderDevice device;
+        RENDERDEVICEPARAM param;
+        param.screenMode = 2;
+        ASSERT_EQ(device.Create(driver, &param), 0);
+        std::shared_ptr<IFont> font = std::make_shared<StubFont>("gothic", 8, 16);
+        device.DrawText(D3DXVECTOR2{}, font, COLOR32::White(255), "A", -1, 0);
+        ASSERT_EQ(driver->draws.size(), 1u);
+        texture = device.GetGlyphCache()->Get(font, 'A').GetTextuerBuffer();
+        EXPECT_FALSE(texture.expired());
+    }
+    EXPECT_TRUE(texture.expired());
+    EXPECT_EQ(GetVideoCardDriver(), nullptr);
 }
 
 }  // namespace
