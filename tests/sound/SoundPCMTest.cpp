@@ -237,6 +237,48 @@ TEST_F(LoadedSounds, AStreamTellsTheLevelOfTheFrameBeingPlayed) {
     EXPECT_FLOAT_EQ(level, 100.0f);
 }
 
+// 8-bit samples are unsigned around 0x80: their silence is 0x80, and their
+// level is read around it.
+struct EightBitCase {
+    char fill;
+    float level;
+};
+
+void PrintTo(const EightBitCase& c, std::ostream* os) {
+    *os << "byte " << static_cast<int>(static_cast<unsigned char>(c.fill));
+}
+
+class EightBitStreams : public LoadedSounds, public ::testing::WithParamInterface<EightBitCase> {
+};
+
+TEST_P(EightBitStreams, LevelIsReadAroundTheMiddle) {
+    // Half a second, so that the first fill of the ring passes its end.
+    folder.WriteFile("voice.wav", Riff(Chunk("fmt ", WaveFormatData(44100, 8, 1)) +
+                                       Chunk("data", std::string(22050, GetParam().fill))));
+    DrivenStream stream;
+    ASSERT_EQ(stream.Load("voice.wav"), 0);
+    stream.Play();
+    Render(100);
+    float level = -1;
+    EXPECT_TRUE(stream.GetCurrentLevel(&level));
+    EXPECT_NEAR(level, GetParam().level, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, EightBitStreams,
+                         ::testing::Values(EightBitCase{'\x80', 0.0f}, EightBitCase{'\x00', 100.0f},
+                                           EightBitCase{'\x7f', 53.33f},
+                                           EightBitCase{'\xff', 99.92f}));
+
+TEST_F(LoadedSounds, AnEightBitStreamEndsInSilenceNotAThump) {
+    folder.WriteFile("voice.wav", Riff(Chunk("fmt ", WaveFormatData(44100, 8, 1)) +
+                                       Chunk("data", std::string(22050, '\x80'))));
+    DrivenStream stream;
+    ASSERT_EQ(stream.Load("voice.wav"), 0);
+    stream.Play();
+    auto out = Render(44100 * 9 / 10);
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << "sample " << i;
+}
+
 TEST_F(LoadedSounds, ReleasingAStreamDoesNotWaitOutItsRefillSleep) {
     folder.WriteFile("bgm.wav", MakeWave(44100, 2, CountingFrames(2, 4 * 44100)));
     auto stream = std::make_unique<DrivenStream>();

@@ -112,7 +112,7 @@ int CSoundPCMStream::Load(const std::string& fileName) {
         return 2;
     }
     buffer_ = std::move(buffer);
-    pcm_.assign(static_cast<std::size_t>(RingFrames()) * FrameBytes(), 0);
+    pcm_.assign(static_cast<std::size_t>(RingFrames()) * FrameBytes(), SilenceByte());
     Fill(0, RingFrames() / 2);
     worker_.SetFunction([this](const std::atomic<bool>* stop) { return RefillLoop(stop); });
     worker_.Start(2);
@@ -148,7 +148,8 @@ void CSoundPCMStream::Decode(std::uint8_t* destination, int frames) {
         if (more == 0) break;
         got += more;
     }
-    if (got < want) std::memset(destination + got * frameBytes, 0, (want - got) * frameBytes);
+    if (got < want)
+        std::memset(destination + got * frameBytes, SilenceByte(), (want - got) * frameBytes);
     writeFrame_ = (writeFrame_ + frames) % RingFrames();
 }
 
@@ -188,8 +189,14 @@ bool CSoundPCMStream::GetCurrentSample(int* sample) {
     if (!buffer_ || !buffer_->IsPlaying()) return false;
     int c = 0;
     buffer_->GetPosition(&c, nullptr);
-    std::size_t offset =
-        static_cast<std::size_t>(FrameBytes()) * static_cast<std::size_t>(c) & ~std::size_t{1};
+    std::size_t offset = static_cast<std::size_t>(FrameBytes()) * static_cast<std::size_t>(c);
+    if (bits_ == 8) {
+        // Unsigned around 0x80, scaled to the 16-bit range.
+        if (offset >= pcm_.size()) return false;
+        *sample = (static_cast<int>(pcm_[offset]) - 0x80) * 256;
+        return true;
+    }
+    offset &= ~std::size_t{1};
     if (offset + 2 > pcm_.size()) return false;
     std::int16_t value;
     std::memcpy(&value, pcm_.data() + offset, 2);
