@@ -205,6 +205,24 @@ TEST_F(LoadedSounds, ALoopingStreamGoesBackToItsLoopStart) {
         ASSERT_EQ(FrameOf(all, frames + k), (44100 + k) % 30000) << "after the loop point";
 }
 
+TEST_F(LoadedSounds, AVeryShortLoopFillsTheWholeRing) {
+    // 100 frames go round hundreds of times within one fill of the ring.
+    folder.WriteFile("tick.wav", MakeWave(44100, 2, CountingFrames(2, 100)));
+    DrivenStream stream;
+    ASSERT_EQ(stream.Load("tick.wav"), 0);
+    stream.SetLoop(true);
+    // The first fill was made before the loop was set: take a fresh one.
+    stream.SetPosition(0);
+    stream.Play();
+    std::vector<std::int16_t> all;
+    for (int step = 0; step < 8; ++step) {  // 2 s, past a refill of the ring
+        auto out = Render(44100 / 4);
+        all.insert(all.end(), out.begin(), out.end());
+        stream.Refill();
+    }
+    for (int i = 0; i < 2 * 44100; ++i) ASSERT_EQ(FrameOf(all, i), i % 100) << "frame " << i;
+}
+
 TEST_F(LoadedSounds, SetPositionSeeksAndPlacesTheRingCursor) {
     folder.WriteFile("bgm.wav", MakeWave(44100, 2, CountingFrames(2, 4 * 44100)));
     DrivenStream stream;

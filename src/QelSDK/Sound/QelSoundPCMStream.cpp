@@ -14,9 +14,6 @@ namespace {
 
 constexpr int kIdleWaitMs = 100;
 constexpr int kPlayingWaitMs = 500;
-// A loop shorter than one request wraps again, but a loop that yields no
-// frames at all must not hold the refill forever.
-constexpr int kMaxWrapsPerDecode = 64;
 
 // Frames of `ms` milliseconds at `rate`, within 0 and the int range.
 int FramesOf(int rate, int ms) {
@@ -141,8 +138,9 @@ void CSoundPCMStream::Decode(std::uint8_t* destination, int frames) {
     unsigned want = static_cast<unsigned>(std::max(0, frames));
     unsigned got = decoder_->Read(destination, want);
     // The sound ended inside this piece: go round to the loop start as often
-    // as the piece needs, or close it with silence.
-    for (int wraps = 0; loop_ && got < want && wraps < kMaxWrapsPerDecode; ++wraps) {
+    // as the piece needs, or close it with silence. Every wrap yields frames
+    // or ends the filling, so even a loop of one frame fills the piece.
+    while (loop_ && got < want) {
         decoder_->Seek(loopStart_, kSoundSeekBegin);
         unsigned more = decoder_->Read(destination + got * frameBytes, want - got);
         if (more == 0) break;
