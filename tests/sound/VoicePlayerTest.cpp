@@ -142,4 +142,23 @@ TEST_F(VoicePlayer, ThreadedStopAllAndDestructionEndPromptly) {
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(250));
 }
 
+TEST_F(VoicePlayer, ThreadedIsEndAnswersWhileTheWorkerIsBusy) {
+    // Auto mode and lip-sync ask every frame: the answer must not wait for
+    // a command the worker is carrying out (here fading out 20 channels,
+    // 20 ms or more each).
+    CVoicePlayer voice;
+    voice.Initialize(true);
+    voice.Load(std::vector<std::string>(20, "a.wav"));
+    voice.PlayAll();
+    WaitUntil([&] { return voice.GetLevel(19) > 0; });
+    ASSERT_FALSE(voice.IsEnd());
+    voice.StopAll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the fades are under way
+    const auto start = Clock::now();
+    EXPECT_FALSE(voice.IsEnd()) << "the command being carried out is not ended";
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    WaitUntil([&] { return voice.IsEnd(); });
+    EXPECT_TRUE(voice.IsEnd());
+}
+
 }  // namespace
