@@ -102,6 +102,24 @@ TEST_F(VoicePlayer, AMissingVoiceIsReportedAndEndsTheList) {
     EXPECT_TRUE(voice.IsEnd()) << "neither the missing voice nor the one after it plays";
 }
 
+TEST_F(VoicePlayer, AVoiceThatGetsNoBufferIsReportedOnceAndNeverPlays) {
+    // Three channels open as a file but no buffer takes them.
+    folder.WriteFile("wide.wav",
+                     Riff(Chunk("fmt ", WaveFormatData(44100, 16, 3)) +
+                          Chunk("data", std::string(3 * 2 * 4410, '\x10'))));
+    MessageBoxAnswer answer(platform::IDNO);
+    CVoicePlayer voice;
+    voice.Initialize(false);
+    voice.LoadFile("wide.wav");
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_EQ(log.Count(SJIS("wide.wav のバッファ作成に失敗")), 1);
+    for (int i = 0; i < 3; ++i) voice.Play(0);
+    voice.PlayAll();
+    EXPECT_EQ(answer.Count(), 1) << "playing it does nothing, without reports";
+    EXPECT_TRUE(voice.IsEnd());
+    EXPECT_EQ(voice.GetLevel(0), 0.0f);
+}
+
 TEST_F(VoicePlayer, ThreadedANewerLoadDiscardsEarlierLoadsAndPlaysButNotOtherCommands) {
     MessageBoxAnswer answer(platform::IDNO);
     CVoicePlayer voice;

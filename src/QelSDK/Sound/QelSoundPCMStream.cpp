@@ -105,7 +105,11 @@ int CSoundPCMStream::Load(const std::string& fileName) {
     fileName_ = fileName;
     if (!buffer || buffer->Create(rate_, bits_, channels_, RingFrames()) != 0) {
         LogMessage(QEL_HERE, 0, SJIS("%s のバッファ作成に失敗"), fileName.c_str());
+        // Without a buffer nothing is loaded: the name goes with the format,
+        // so that players skip the sound instead of reporting every call.
         rate_ = bits_ = channels_ = 0;
+        fileName_.clear();
+        decoder_.reset();
         return 2;
     }
     buffer_ = std::move(buffer);
