@@ -25,9 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     adv.SetTextWindow(&window);
     adv.SetScriptNumber(static_cast<int>(size % 300));
     adv.GetReader().LoadFromMemory(bytes, "fuzz");
-    for (int call = 0; call < 100 && adv.RunScript() && !adv.IsFinished(); ++call) {
+    // A statement loop reads its budget of items every call: two such calls
+    // show all there is to see.
+    int budgetStops = 0;
+    for (int call = 0; call < 100 && budgetStops < 2 && adv.RunScript() && !adv.IsFinished();
+         ++call) {
         int position = adv.GetReader().GetPosition();
         if (position < 0 || static_cast<std::size_t>(position) > size) __builtin_trap();
+        budgetStops += adv.GetWaitState() == 1 && adv.GetWaitCounter() == 1;
     }
     adv.EvaluateExpression(bytes);
     adv.FileNumberArgument(bytes);
