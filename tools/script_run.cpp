@@ -33,11 +33,20 @@ std::string Escaped(const std::string& sjis) {
     std::string out;
     for (char c : QelSDK::FromSjis(sjis)) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -120,14 +129,14 @@ int main(int argc, char** argv) {
     adv.SetScriptNumber(ScriptNumberOf(path));
 
     bool ended = false;
-    for (int call = 0; call < calls && !ended; ++call)
-        ended = !adv.RunScript() || adv.IsFinished();
+    for (int call = 0; call < calls && !ended; ++call) ended = !adv.RunScript() || adv.IsFinished();
 
     for (const CTextWindowRecorder::Event& event : window.Events()) {
         if (event.kind == CTextWindowRecorder::Event::kText)
             std::printf("text: %s\n", Escaped(event.text).c_str());
         else
-            std::printf("page: [%s] %s\n", Escaped(event.name).c_str(), Escaped(event.text).c_str());
+            std::printf("page: [%s] %s\n", Escaped(event.name).c_str(),
+                        Escaped(event.text).c_str());
     }
     for (int n = 0; n < kScriptVariableCount; ++n) {
         const QelSDK::CDataValue& value = adv.GetVariable(n);

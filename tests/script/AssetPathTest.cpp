@@ -25,21 +25,20 @@ TEST_P(ImagePaths, FollowTheNumberRanges) {
     EXPECT_EQ(ImagePathFromNumber(GetParam().number, IdList()), GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, ImagePaths,
-    ::testing::Values(PathCase{300500, "adv\\bg\\bg0300500.png"},
-                      PathCase{300600, "adv\\bg\\bg0300600.bmp"},
-                      PathCase{0, "adv\\bg\\bg0000000.bmp"},
-                      PathCase{999999, "adv\\bg\\bg0999999.bmp"},
-                      PathCase{1000000, "std\\01haru\\s01000000.txt"},
-                      PathCase{2000001, "std\\02sora\\s02000001.txt"},
-                      PathCase{64999999, "std\\64\\s64999999.txt"},
-                      // No folder row: the load reports the empty path.
-                      PathCase{65000000, ""}, PathCase{89999999, ""},
-                      PathCase{90100101, "adv\\event\\01\\01_001_01"},
-                      PathCase{99999999, "adv\\event\\99\\99_999_99"},
-                      // Taken unsigned: far above 90000000.
-                      PathCase{-1, "adv\\event\\649\\649_672_95"}));
+INSTANTIATE_TEST_SUITE_P(Numbers, ImagePaths,
+                         ::testing::Values(PathCase{300500, "adv\\bg\\bg0300500.png"},
+                                           PathCase{300600, "adv\\bg\\bg0300600.bmp"},
+                                           PathCase{0, "adv\\bg\\bg0000000.bmp"},
+                                           PathCase{999999, "adv\\bg\\bg0999999.bmp"},
+                                           PathCase{1000000, "std\\01haru\\s01000000.txt"},
+                                           PathCase{2000001, "std\\02sora\\s02000001.txt"},
+                                           PathCase{64999999, "std\\64\\s64999999.txt"},
+                                           // No folder row: the load reports the empty path.
+                                           PathCase{65000000, ""}, PathCase{89999999, ""},
+                                           PathCase{90100101, "adv\\event\\01\\01_001_01"},
+                                           PathCase{99999999, "adv\\event\\99\\99_999_99"},
+                                           // Taken unsigned: far above 90000000.
+                                           PathCase{-1, "adv\\event\\649\\649_672_95"}));
 
 TEST(ImagePath, FiftyBackgroundsArePng) {
     const int png[] = {300000, 300500, 301000, 301500, 302000, 302500, 303000, 303500, 490000,
@@ -99,17 +98,18 @@ TEST_P(IdLists, ReadIdAndNamePerLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, IdLists,
-    ::testing::Values(
-        ListCase{"Comment", "12 foo.png ; comment", {{12, "foo.png"}}},
-        ListCase{"CommentRightAfterName", "12 foo.png;c\n13 bar.png", {{12, "foo.png"}, {13, "bar.png"}}},
-        ListCase{"CrLf", "1 a.png\r\n2 b.ogg\r\n", {{1, "a.png"}, {2, "b.ogg"}}},
-        // A tab does not end the id: it runs on to the next space.
-        ListCase{"TabInId", "12\tfoo.png bar.png", {{12, "bar.png"}}},
-        ListCase{"Signs", "  +7 x.png\n-3 y.png", {{7, "x.png"}, {-3, "y.png"}}},
-        ListCase{"TwoByteName", "20 \x89\xe6\x91\x9c.png", {{20, "\x89\xe6\x91\x9c.png"}}},
-        ListCase{"HugeId", "99999999999 z.png", {{2147483647, "z.png"}}},
-        ListCase{"IdWithoutName", "5", {}},
-        ListCase{"Empty", "", {}}),
+    ::testing::Values(ListCase{"Comment", "12 foo.png ; comment", {{12, "foo.png"}}},
+                      ListCase{"CommentRightAfterName",
+                               "12 foo.png;c\n13 bar.png",
+                               {{12, "foo.png"}, {13, "bar.png"}}},
+                      ListCase{"CrLf", "1 a.png\r\n2 b.ogg\r\n", {{1, "a.png"}, {2, "b.ogg"}}},
+                      // A tab does not end the id: it runs on to the next space.
+                      ListCase{"TabInId", "12\tfoo.png bar.png", {{12, "bar.png"}}},
+                      ListCase{"Signs", "  +7 x.png\n-3 y.png", {{7, "x.png"}, {-3, "y.png"}}},
+                      ListCase{
+                          "TwoByteName", "20 \x89\xe6\x91\x9c.png", {{20, "\x89\xe6\x91\x9c.png"}}},
+                      ListCase{"HugeId", "99999999999 z.png", {{2147483647, "z.png"}}},
+                      ListCase{"IdWithoutName", "5", {}}, ListCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptTest, ADuplicateIdIsReportedAndTheLaterNameWins) {
@@ -117,7 +117,7 @@ TEST_F(ScriptTest, ADuplicateIdIsReportedAndTheLaterNameWins) {
     LoadIdListFromMemory("5 a.png\n5 b.png\n5 c.png\n", list);
     EXPECT_EQ(list, (IdList{{5, "c.png"}}));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"IDが重複しています 5\nb.png",
-                                                     "IDが重複しています 5\nc.png"}));
+                                                    "IDが重複しています 5\nc.png"}));
 }
 
 TEST_F(ScriptTest, AMissingListLeavesItsMapAsItWas) {
@@ -136,11 +136,12 @@ TEST_F(ScriptTest, PreloadListsByNumber) {
     EXPECT_EQ(GetLoadCacheList(0).size(), 8u);
     EXPECT_EQ(GetLoadCacheList(1).size(), 16u);
     EXPECT_EQ(GetLoadCacheList(2), (std::vector<std::string>{"adv\\sprite\\particle_hosoi.png",
-                                                              "adv\\sprite\\sprite002.png"}));
+                                                             "adv\\sprite\\sprite002.png"}));
     EXPECT_TRUE(GetLoadCacheList(3).empty());
     EXPECT_EQ(QelSDK::FromSjis(GetLoadCacheList(0)[1]), "adv\\effect\\汎用青Oグラデ.png");
 
-    EXPECT_EQ(GetEffectTextureList(26, 1, 2), std::vector<std::string>{"adv\\effect\\026\\parts12.png"});
+    EXPECT_EQ(GetEffectTextureList(26, 1, 2),
+              std::vector<std::string>{"adv\\effect\\026\\parts12.png"});
     EXPECT_EQ(GetEffectTextureList(17, 0, 0)[0], "adv\\event\\01\\01_012_02.bmp");
     EXPECT_EQ(GetEffectTextureList(4, 0, 0)[1], "adv\\effect\\004\\parts02.png");
     EXPECT_EQ(GetEffectTextureList(38, 1, 0).size(), 2u);

@@ -29,29 +29,32 @@ struct TokenCase {
 
 class Tokenizer : public ::testing::TestWithParam<TokenCase> {};
 
-TEST_P(Tokenizer, SplitsKeywordAndArguments) { EXPECT_EQ(Tokenize(GetParam().item), GetParam().tokens); }
+TEST_P(Tokenizer, SplitsKeywordAndArguments) {
+    EXPECT_EQ(Tokenize(GetParam().item), GetParam().tokens);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Items, Tokenizer,
-    ::testing::Values(
-        TokenCase{"CommaSpace", "<loadbg 1, 100>", {"<loadbg>", "1", "100"}},
-        TokenCase{"SpaceOnly", "<LOADBG 1 100>", {"<LOADBG>", "1", "100"}},
-        TokenCase{"Tab", "<LoadBG\t1,100>", {"<LoadBG>", "1", "100"}},
-        TokenCase{"NoBlankAfterKeyword", "<LoadBG,1,100>", {"<LoadBG,1,100>"}},
-        TokenCase{"NoArguments", "<LW>", {"<LW>"}},
-        TokenCase{"Quoted", "<Name \"A B\">", {"<Name>", "\"A B\""}},
-        TokenCase{"Unquoted", "<Name A B>", {"<Name>", "A", "B"}},
-        TokenCase{"QuotedComma", "<Calc 1, \"1,2\">", {"<Calc>", "1", "\"1,2\""}},
-        TokenCase{"UnclosedQuote", "<Name \"A B>", {"<Name>", "\"A B>"}},
-        TokenCase{"NoEmptyArguments", "<MenuAdd 1,, x>", {"<MenuAdd>", "1", "x"}},
-        TokenCase{"TextAfterCloseIgnored", "<Calc 1 2>3", {"<Calc>", "1", "2"}},
-        TokenCase{"UnterminatedKeepsLast", "<Jump x", {"<Jump>", "x"}},
-        TokenCase{"LineFeedEndsKeyword", "<Calc\n1,2>", {"<Calc\n1,2>", "1", "2"}},
-        // 0x81 0x2C would be split by a byte-wise reader; 表 ends in '\'.
-        TokenCase{"TwoByteArguments", "<Name \x95\x5c,\x81\x2c>", {"<Name>", "\x95\x5c", "\x81\x2c"}},
-        TokenCase{"TwoByteKeyword", "<\x81\x20x 1>", {"<\x81\x20x>", "1"}},
-        TokenCase{"LoneLeadAtEnd", "<Name a\x81", {"<Name>", "a\x81"}},
-        TokenCase{"LoneLeadInQuote", "<Name \"\x81", {"<Name>", "\"\x81"}}),
+    ::testing::Values(TokenCase{"CommaSpace", "<loadbg 1, 100>", {"<loadbg>", "1", "100"}},
+                      TokenCase{"SpaceOnly", "<LOADBG 1 100>", {"<LOADBG>", "1", "100"}},
+                      TokenCase{"Tab", "<LoadBG\t1,100>", {"<LoadBG>", "1", "100"}},
+                      TokenCase{"NoBlankAfterKeyword", "<LoadBG,1,100>", {"<LoadBG,1,100>"}},
+                      TokenCase{"NoArguments", "<LW>", {"<LW>"}},
+                      TokenCase{"Quoted", "<Name \"A B\">", {"<Name>", "\"A B\""}},
+                      TokenCase{"Unquoted", "<Name A B>", {"<Name>", "A", "B"}},
+                      TokenCase{"QuotedComma", "<Calc 1, \"1,2\">", {"<Calc>", "1", "\"1,2\""}},
+                      TokenCase{"UnclosedQuote", "<Name \"A B>", {"<Name>", "\"A B>"}},
+                      TokenCase{"NoEmptyArguments", "<MenuAdd 1,, x>", {"<MenuAdd>", "1", "x"}},
+                      TokenCase{"TextAfterCloseIgnored", "<Calc 1 2>3", {"<Calc>", "1", "2"}},
+                      TokenCase{"UnterminatedKeepsLast", "<Jump x", {"<Jump>", "x"}},
+                      TokenCase{"LineFeedEndsKeyword", "<Calc\n1,2>", {"<Calc\n1,2>", "1", "2"}},
+                      // 0x81 0x2C would be split by a byte-wise reader; 表 ends in '\'.
+                      TokenCase{"TwoByteArguments",
+                                "<Name \x95\x5c,\x81\x2c>",
+                                {"<Name>", "\x95\x5c", "\x81\x2c"}},
+                      TokenCase{"TwoByteKeyword", "<\x81\x20x 1>", {"<\x81\x20x>", "1"}},
+                      TokenCase{"LoneLeadAtEnd", "<Name a\x81", {"<Name>", "a\x81"}},
+                      TokenCase{"LoneLeadInQuote", "<Name \"\x81", {"<Name>", "\"\x81"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Keyword, IsCutAtTheFirstBlankAndClosed) {
@@ -113,7 +116,8 @@ const RowCase kRows[] = {
     {"<ColorB>", 39, "<ColorB 1 2>", "引数が足りません 3個必要です <ColorB>"},
     {"<Alpha>", 40, "<Alpha 1 2>", "引数が足りません 3個必要です <Alpha>"},
     {"<Rotate>", 41, "<Rotate 1 2 3 4>", "引数が足りません 5個以上個必要です <Rotate>"},
-    {"<DefaultRotate>", 42, "<DefaultRotate 1 2 3 4>", "引数が足りません 5個必要です <DefaultRotate>"},
+    {"<DefaultRotate>", 42, "<DefaultRotate 1 2 3 4>",
+     "引数が足りません 5個必要です <DefaultRotate>"},
     {"<BltMode>", 43, "<BltMode 1>", "引数が足りません 2個必要です <BltMode>"},
     {"<LayerReset>", 44, "<LayerReset>", "引数が足りません 1個必要です <LayerReset>"},
     {"<LayerSkip>", 45, "<LayerSkip 1>", "引数が足りません 2個必要です <LayerSkip>"},
@@ -186,13 +190,14 @@ TEST_F(ScriptTest, UnknownKeywordsAreReportedAndPassedOver) {
     EXPECT_FALSE(adv.ExecuteStatement("<Nothing 1>"));
     EXPECT_FALSE(adv.ExecuteStatement("<LoadBG,1,100>"));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"定義されていない命令文です <Nothing>",
-                                                     "定義されていない命令文です <LoadBG,1,100>"}));
+                                                    "定義されていない命令文です <LoadBG,1,100>"}));
 }
 
 TEST_F(ScriptTest, WaitNamesTheTokenCountAndTheWholeItem) {
     adv.ExecuteStatement("<Wait 10 20>");
     adv.ExecuteStatement("<Wait 10>");
-    EXPECT_EQ(Messages(), std::vector<std::string>{"引数の数があいません 3 個あります <Wait 10 20>"});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"引数の数があいません 3 個あります <Wait 10 20>"});
 }
 
 TEST_F(ScriptTest, AMissingArgumentPassesTheStatementOver) {

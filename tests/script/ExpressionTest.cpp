@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"", 0, {}}, ExpressionCase{"+", 0, {}}, ExpressionCase{"5*", 0, {}},
         ExpressionCase{"*5", 0, {}}, ExpressionCase{"--1", 1, {}}, ExpressionCase{"!!3", 1, {}},
         ExpressionCase{"-!0", -1, {}}, ExpressionCase{"(1+2", 3, {}},
-        ExpressionCase{"1+2)*3", 9, {}}, ExpressionCase{"()", 0, {}},
-        ExpressionCase{"[3", 2, {}},
+        ExpressionCase{"1+2)*3", 9, {}}, ExpressionCase{"()", 0, {}}, ExpressionCase{"[3", 2, {}},
         // Reports; evaluation goes on with what was produced.
         ExpressionCase{"1/0", 0, {"0 で割ろうとしました"}},
         ExpressionCase{"[500]", 0, {"範囲外の変数が指定されました 500"}},
@@ -71,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"[30]+4", 4, {"変数は値である必要があります"}},
         ExpressionCase{"5x", 5, {std::string(kUnexpected) + "x"}},
         ExpressionCase{"gx1", 1, {std::string(kUnexpected) + "g", std::string(kUnexpected) + "x"}},
-        ExpressionCase{"\"1,2\"", 12,
+        ExpressionCase{"\"1,2\"",
+                       12,
                        {std::string(kUnexpected) + "\"", std::string(kUnexpected) + ",",
                         std::string(kUnexpected) + "\""}}));
 
@@ -125,15 +125,14 @@ TEST_P(Expand, ReplacesVariablesAndLineFeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Expand,
-    ::testing::Values(
-        ExpandCase{"a[10]b", "a5b", {}}, ExpandCase{"[20]さん", "名前さん", {}},
-        ExpandCase{"[21]", "", {}}, ExpandCase{"x\\ny", "x\ny", {}},
-        ExpandCase{"x\\yz\\", "xyz", {}},
-        // 表 and ー end in the bytes of '\' and '['.
-        ExpandCase{"表示[10]", "表示5", {}}, ExpandCase{"ー10]", "ー10]", {}},
-        ExpandCase{"[10", "[10", {}}, ExpandCase{"[[10]", "", {}},
-        ExpandCase{"[500]", "", {"範囲外の変数が参照されています 500"}},
-        ExpandCase{"a[-1]b", "ab", {"範囲外の変数が参照されています -1"}}));
+    ::testing::Values(ExpandCase{"a[10]b", "a5b", {}}, ExpandCase{"[20]さん", "名前さん", {}},
+                      ExpandCase{"[21]", "", {}}, ExpandCase{"x\\ny", "x\ny", {}},
+                      ExpandCase{"x\\yz\\", "xyz", {}},
+                      // 表 and ー end in the bytes of '\' and '['.
+                      ExpandCase{"表示[10]", "表示5", {}}, ExpandCase{"ー10]", "ー10]", {}},
+                      ExpandCase{"[10", "[10", {}}, ExpandCase{"[[10]", "", {}},
+                      ExpandCase{"[500]", "", {"範囲外の変数が参照されています 500"}},
+                      ExpandCase{"a[-1]b", "ab", {"範囲外の変数が参照されています -1"}}));
 
 TEST_F(ScriptTest, ExpansionKeepsALoneLeadByte) {
     EXPECT_EQ(adv.ExpandMessageText("ab\x81"), "ab\x81");

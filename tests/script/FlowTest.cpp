@@ -159,8 +159,10 @@ TEST_F(ScriptTest, ALongStatementRunStillEndsInOneCall) {
 
 TEST_F(ScriptTest, HostileScriptsEndOnTheirErrorPaths) {
     const std::vector<std::string> scripts = {
-        "<Calc 1, 2", "<If 0", "<Jump", "<Jump x", "\x81", "<\x81", "a<LW\x81", "<Name \"\x81",
-        std::string("<Calc 1,\x81\0<LW>", 14), "<If 0><If", "[[[[", ">>><<<"};
+        "<Calc 1, 2", "<If 0",        "<Jump",
+        "<Jump x",    "\x81",         "<\x81",
+        "a<LW\x81",   "<Name \"\x81", std::string("<Calc 1,\x81\0<LW>", 14),
+        "<If 0><If",  "[[[[",         ">>><<<"};
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);
         LoadBytes(script);
@@ -172,10 +174,13 @@ TEST_F(ScriptTest, HostileScriptsEndOnTheirErrorPaths) {
     std::string noise;
     for (int i = 0; i < 20000; ++i) {
         seed = seed * 1103515245u + 12345u;
-        noise.push_back(static_cast<char>("<>;[]\" ,\n\x81\x9f\xe0" "ab1-"[(seed >> 16) % 16]));
+        noise.push_back(
+            static_cast<char>("<>;[]\" ,\n\x81\x9f\xe0"
+                              "ab1-"[(seed >> 16) % 16]));
     }
     LoadBytes(noise);
-    for (int call = 0; call < 200 && adv.RunScript(); ++call) {}
+    for (int call = 0; call < 200 && adv.RunScript(); ++call) {
+    }
 }
 
 }  // namespace

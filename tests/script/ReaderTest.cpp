@@ -39,11 +39,14 @@ TEST_P(ReaderItems, SplitsTheScriptIntoItems) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ReaderItems,
     ::testing::Values(
-        ReaderCase{"Empty", "", {}},
-        ReaderCase{"CommentThenStatement", "  ; note\n<LW>", {"<LW>"}},
+        ReaderCase{"Empty", "", {}}, ReaderCase{"CommentThenStatement", "  ; note\n<LW>", {"<LW>"}},
         ReaderCase{"TextStatementText", "abc<LW>def", {"abc", "<LW>", "def"}},
         ReaderCase{"HalfWidthBlanksDropped", " \t\r\nabc", {"abc"}},
-        ReaderCase{"FullWidthSpaceIsText", "\x81\x40" "abc", {"\x81\x40" "abc"}},
+        ReaderCase{"FullWidthSpaceIsText",
+                   "\x81\x40"
+                   "abc",
+                   {"\x81\x40"
+                    "abc"}},
         ReaderCase{"LineFeedsKeptInRun", "a\n b\n<LW>", {"a\n b\n", "<LW>"}},
         ReaderCase{"SemicolonInsideRunIsText", "abc\n;def<LW>", {"abc\n;def", "<LW>"}},
         ReaderCase{"SemicolonAfterStatementIsComment", "<LW>;x<PW>\ny", {"<LW>", "y"}},

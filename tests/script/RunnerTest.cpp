@@ -88,16 +88,15 @@ TEST_P(SkipDecision, FollowsTheOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Branches, SkipDecision,
-    ::testing::Values(
-        SkipCase{"UnreadWithControl", true, false, true, false, false, true, false},
-        SkipCase{"UnreadWithMode", true, false, false, true, false, true, true},
-        SkipCase{"UnreadAlone", true, false, false, false, true, false, false},
-        SkipCase{"AutoRead", false, true, false, false, true, true, false},
-        SkipCase{"AutoUnread", false, true, false, true, false, false, true},
-        SkipCase{"ControlRead", false, false, true, false, true, true, false},
-        SkipCase{"ControlUnread", false, false, true, false, false, false, false},
-        SkipCase{"ModeUnread", false, false, false, true, false, false, true},
-        SkipCase{"Nothing", false, false, false, false, true, false, false}),
+    ::testing::Values(SkipCase{"UnreadWithControl", true, false, true, false, false, true, false},
+                      SkipCase{"UnreadWithMode", true, false, false, true, false, true, true},
+                      SkipCase{"UnreadAlone", true, false, false, false, true, false, false},
+                      SkipCase{"AutoRead", false, true, false, false, true, true, false},
+                      SkipCase{"AutoUnread", false, true, false, true, false, false, true},
+                      SkipCase{"ControlRead", false, false, true, false, true, true, false},
+                      SkipCase{"ControlUnread", false, false, true, false, false, false, false},
+                      SkipCase{"ModeUnread", false, false, false, true, false, false, true},
+                      SkipCase{"Nothing", false, false, false, false, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptTest, APageIsLaidOutAheadUpToItsPageWait) {

@@ -76,7 +76,8 @@ protected:
         for (const CTextWindowRecorder::Event& e : window.Events())
             out.push_back(e.kind == CTextWindowRecorder::Event::kText
                               ? "text:" + QelSDK::FromSjis(e.text)
-                              : "page:[" + QelSDK::FromSjis(e.name) + "]" + QelSDK::FromSjis(e.text));
+                              : "page:[" + QelSDK::FromSjis(e.name) + "]" +
+                                    QelSDK::FromSjis(e.text));
         return out;
     }
 

@@ -28,8 +28,8 @@ std::string ReadText(const std::string& path) {
 
 // Runs the tool in the current folder.
 ToolRun RunTool(const std::string& arguments) {
-    const std::string command = std::string(QEL_TEST_BINARY_DIR) + "/tools/script_run " +
-                                arguments + " >out.txt 2>err.txt";
+    const std::string command =
+        std::string(QEL_TEST_BINARY_DIR) + "/tools/script_run " + arguments + " >out.txt 2>err.txt";
     ToolRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -41,8 +41,8 @@ ToolRun RunTool(const std::string& arguments) {
 TEST(ScriptRunTool, RunsTheFirstScenarioOfTheDemo) {
     qeltest::ScratchDir dir;
     // The demo's scripts are UTF-8 sources; the game reads them as CP932.
-    dir.WriteFile("script/script016.txt",
-                  QelSDK::ToSjis(ReadText(std::string(QEL_SOURCE_DIR) + "/demo/script/script016.txt")));
+    dir.WriteFile("script/script016.txt", QelSDK::ToSjis(ReadText(std::string(QEL_SOURCE_DIR) +
+                                                                  "/demo/script/script016.txt")));
     ToolRun run = RunTool("script/script016.txt");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");

@@ -131,7 +131,8 @@ void LoadIdListFromMemory(const std::string& bytes, IdList& list) {
     const size_t size = text.size();
     size_t i = 0;
     for (;;) {
-        while (i < size && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        while (i < size &&
+               (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
             ++i;
         // The id runs to the next space (a tab does not end it).
         size_t idStart = i;
@@ -146,7 +147,8 @@ void LoadIdListFromMemory(const std::string& bytes, IdList& list) {
         std::string name = text.substr(nameStart, i - nameStart);
         if (i < size && (text[i] == ' ' || text[i] == '\t' || text[i] == ';')) {
             // The rest of the line is a comment.
-            while (i < size && text[i] != '\r' && text[i] != '\n') i += QelSDK::GetCharWidth(text, i);
+            while (i < size && text[i] != '\r' && text[i] != '\n')
+                i += QelSDK::GetCharWidth(text, i);
             if (i < size) ++i;
         }
         QelSDK::AssertReport(QEL_HERE, list.count(id) != 0, SJIS("IDが重複しています %d\n%s"), id,

@@ -16,9 +16,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Wrapping 32-bit arithmetic, computed unsigned so that no overflow is undefined.
 int Wrap(std::uint32_t v) { return static_cast<int>(v); }
-int Add(int a, int b) { return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
-int Sub(int a, int b) { return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
-int Mul(int a, int b) { return Wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
+int Add(int a, int b) {
+    return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+int Sub(int a, int b) {
+    return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+int Mul(int a, int b) {
+    return Wrap(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
 int Div(int a, int b) {
     QelSDK::AssertReport(QEL_HERE, b == 0, SJIS("0 で割ろうとしました"));
     if (b == 0) return 0;
@@ -76,44 +82,53 @@ void InfixToPostfix(const std::string& text, std::vector<PostfixToken>& out) {
         }
         ++i;
         switch (c) {
-        case '(':
-            stack.push_back(Operator(kPostfixOpen, 0));
-            operand = false;
-            break;
-        case ')':
-            // An unbalanced ")" closes everything down to the bottom mark.
-            while (stack.back().code != kPostfixOpen && stack.back().code != kPostfixBottom) {
-                out.push_back(stack.back());
-                stack.pop_back();
-            }
-            if (stack.back().code == kPostfixOpen) stack.pop_back();
-            operand = true;
-            break;
-        case '*': push(kPostfixMultiply, 2, false); break;
-        case '/': push(kPostfixDivide, 2, false); break;
-        case '+': operand ? push(kPostfixAdd, 1, false) : push(kPostfixPlus, 3, true); break;
-        case '-': operand ? push(kPostfixSubtract, 1, false) : push(kPostfixMinus, 3, true); break;
-        case '!':
-            if (operand) {
+            case '(':
+                stack.push_back(Operator(kPostfixOpen, 0));
+                operand = false;
+                break;
+            case ')':
+                // An unbalanced ")" closes everything down to the bottom mark.
+                while (stack.back().code != kPostfixOpen && stack.back().code != kPostfixBottom) {
+                    out.push_back(stack.back());
+                    stack.pop_back();
+                }
+                if (stack.back().code == kPostfixOpen) stack.pop_back();
+                operand = true;
+                break;
+            case '*':
+                push(kPostfixMultiply, 2, false);
+                break;
+            case '/':
+                push(kPostfixDivide, 2, false);
+                break;
+            case '+':
+                operand ? push(kPostfixAdd, 1, false) : push(kPostfixPlus, 3, true);
+                break;
+            case '-':
+                operand ? push(kPostfixSubtract, 1, false) : push(kPostfixMinus, 3, true);
+                break;
+            case '!':
+                if (operand) {
+                    if (equalsNext) ++i;
+                    compare(kPostfixNotEqual);
+                } else {
+                    push(kPostfixNot, 3, true);
+                }
+                break;
+            case '=':
                 if (equalsNext) ++i;
-                compare(kPostfixNotEqual);
-            } else {
-                push(kPostfixNot, 3, true);
-            }
-            break;
-        case '=':
-            if (equalsNext) ++i;
-            compare(kPostfixEqual);
-            break;
-        case '<':
-            if (equalsNext) ++i;
-            compare(equalsNext ? kPostfixLessEqual : kPostfixLess);
-            break;
-        case '>':
-            if (equalsNext) ++i;
-            compare(equalsNext ? kPostfixGreaterEqual : kPostfixGreater);
-            break;
-        default: break;  // not part of a normalised text
+                compare(kPostfixEqual);
+                break;
+            case '<':
+                if (equalsNext) ++i;
+                compare(equalsNext ? kPostfixLessEqual : kPostfixLess);
+                break;
+            case '>':
+                if (equalsNext) ++i;
+                compare(equalsNext ? kPostfixGreaterEqual : kPostfixGreater);
+                break;
+            default:
+                break;  // not part of a normalised text
         }
     }
     while (stack.size() > 1) {
@@ -137,7 +152,8 @@ int EvaluatePostfix(const std::vector<PostfixToken>& postfix) {
             continue;
         }
         if (token.code == kPostfixBottom || token.code == kPostfixOpen) continue;
-        if (token.code == kPostfixPlus || token.code == kPostfixMinus || token.code == kPostfixNot) {
+        if (token.code == kPostfixPlus || token.code == kPostfixMinus ||
+            token.code == kPostfixNot) {
             int v = pop();
             stack.push_back(token.code == kPostfixPlus    ? v
                             : token.code == kPostfixMinus ? Sub(0, v)
@@ -148,17 +164,38 @@ int EvaluatePostfix(const std::vector<PostfixToken>& postfix) {
         int left = pop();
         int result = 0;
         switch (token.code) {
-        case kPostfixAdd: result = Add(left, right); break;
-        case kPostfixSubtract: result = Sub(left, right); break;
-        case kPostfixMultiply: result = Mul(left, right); break;
-        case kPostfixDivide: result = Div(left, right); break;
-        case kPostfixEqual: result = left == right; break;
-        case kPostfixNotEqual: result = left != right; break;
-        case kPostfixGreaterEqual: result = left >= right; break;
-        case kPostfixLessEqual: result = left <= right; break;
-        case kPostfixGreater: result = left > right; break;
-        case kPostfixLess: result = left < right; break;
-        default: break;
+            case kPostfixAdd:
+                result = Add(left, right);
+                break;
+            case kPostfixSubtract:
+                result = Sub(left, right);
+                break;
+            case kPostfixMultiply:
+                result = Mul(left, right);
+                break;
+            case kPostfixDivide:
+                result = Div(left, right);
+                break;
+            case kPostfixEqual:
+                result = left == right;
+                break;
+            case kPostfixNotEqual:
+                result = left != right;
+                break;
+            case kPostfixGreaterEqual:
+                result = left >= right;
+                break;
+            case kPostfixLessEqual:
+                result = left <= right;
+                break;
+            case kPostfixGreater:
+                result = left > right;
+                break;
+            case kPostfixLess:
+                result = left < right;
+                break;
+            default:
+                break;
         }
         stack.push_back(result);
     }

@@ -187,26 +187,27 @@ bool CSceneAdvImpl::ExecuteStatement(const std::string& item) {
     }
     const int arguments = static_cast<int>(tokens.size()) - 1;
     switch (row->check) {
-    case kAtLeast:
-        if (arguments < row->minimum) {
-            QelSDK::AssertReport(QEL_HERE, true, QelSDK::ToSjis(row->message).c_str(),
-                                 tokens[0].c_str());
-            return false;
-        }
-        break;
-    case kQuietAtLeast:
-        if (arguments < row->minimum) return false;
-        break;
-    case kExactly:
-        QelSDK::AssertReport(QEL_HERE, arguments != row->minimum,
-                             QelSDK::ToSjis(row->message).c_str(),
-                             static_cast<int>(tokens.size()), item.c_str());
-        break;
-    case kNoneOrTwo:
-        if (arguments == 1) return false;
-        break;
-    case kNone:
-    case kUndefined: break;
+        case kAtLeast:
+            if (arguments < row->minimum) {
+                QelSDK::AssertReport(QEL_HERE, true, QelSDK::ToSjis(row->message).c_str(),
+                                     tokens[0].c_str());
+                return false;
+            }
+            break;
+        case kQuietAtLeast:
+            if (arguments < row->minimum) return false;
+            break;
+        case kExactly:
+            QelSDK::AssertReport(QEL_HERE, arguments != row->minimum,
+                                 QelSDK::ToSjis(row->message).c_str(),
+                                 static_cast<int>(tokens.size()), item.c_str());
+            break;
+        case kNoneOrTwo:
+            if (arguments == 1) return false;
+            break;
+        case kNone:
+        case kUndefined:
+            break;
     }
     return row->handler ? (this->*row->handler)(tokens) : false;
 }
