@@ -20,8 +20,25 @@ constexpr Alias kAliases[] = {
     {"ＭＳ 明朝", "IPAMincho"},
 };
 
+// Fontconfig's configuration lives from the first match to exit; nothing
+// of it is held between matches, so it can be let go then.
+class Fontconfig {
+public:
+    Fontconfig() : ready_(FcInit() == FcTrue) {}
+    ~Fontconfig() {
+        if (ready_) FcFini();
+    }
+    Fontconfig(const Fontconfig&) = delete;
+    Fontconfig& operator=(const Fontconfig&) = delete;
+    bool Ready() const { return ready_; }
+
+private:
+    bool ready_;
+};
+
 std::optional<FaceFile> Lookup(const std::string& family) {
-    if (!FcInit()) return std::nullopt;
+    static Fontconfig fontconfig;
+    if (!fontconfig.Ready()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return std::nullopt;
     if (!family.empty()) {
