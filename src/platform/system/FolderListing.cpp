@@ -1,6 +1,7 @@
 #include "platform/system/FolderListing.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -15,6 +16,10 @@
 
 namespace platform {
 namespace {
+
+void BeforeFork();
+void AfterForkInParent();
+void AfterForkInChild();
 
 // Whatever changes the names in a folder, or the folder itself.
 constexpr std::uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
@@ -50,7 +55,7 @@ void Answer(const Names& names, const std::string& name, std::vector<std::string
 
 class Listings {
 public:
-    ~Listings() { Close(); }
+    Listings() { ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); }
 
     bool Find(const std::string& folder, const std::string& name, std::vector<std::string>& found) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -73,6 +78,14 @@ public:
     void Forget() {
         std::lock_guard<std::mutex> lock(mutex_);
         Close();  // the watches go with the descriptor
+    }
+
+    void Lock() { mutex_.lock(); }
+    void Unlock() { mutex_.unlock(); }
+    // In a child just made by fork, where the lock is held (BeforeFork).
+    void StartAfresh() {
+        Close();
+        mutex_.unlock();
     }
 
 private:
@@ -186,6 +199,12 @@ Listings& TheListings() {
     static Listings* const listings = new Listings;
     return *listings;
 }
+
+// A child process shares the parent's inotify queue: were it to read the
+// queue, the parent would miss what it read. It starts afresh instead.
+void BeforeFork() { TheListings().Lock(); }
+void AfterForkInParent() { TheListings().Unlock(); }
+void AfterForkInChild() { TheListings().StartAfresh(); }
 
 }  // namespace
 
