@@ -32,7 +32,8 @@ protected:
     GlyphTest() { SetVideoCardDriver(driver.get()); }
     ~GlyphTest() override { SetVideoCardDriver(nullptr); }
 
-    std::shared_ptr<IFont> Stub(int width = 8, int height = 16, const std::string& face = "gothic") {
+    std::shared_ptr<IFont> Stub(int width = 8, int height = 16,
+                                const std::string& face = "gothic") {
         auto font = std::make_shared<StubFont>(face, width, height);
         stubs.push_back(font);
         return font;
@@ -83,7 +84,8 @@ TEST_F(GlyphTest, SixteenBitTexturesKeepSixteenAlphaLevels) {
     fonttest::FakeGlyphSource source;
     source.Solid('A', 1, 1, 0, 14, 1);
     driver->m_bIs16BitTextuer = true;
-    std::shared_ptr<IFont> font = std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 7, 14, true);
+    std::shared_ptr<IFont> font =
+        std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 7, 14, true);
     CTextuerFontChar glyph;
     ASSERT_EQ(glyph.Create(font, 'A'), 0);
     EXPECT_EQ(glyph.GetTextuerBuffer()->GetFormat(), PF_A4R4G4B4);
@@ -227,8 +229,10 @@ TEST_F(GlyphTest, SameCharacterIsRasterisedOnce) {
 TEST_F(GlyphTest, FontsOfOneFaceAndSizeShareGlyphs) {
     CTextuerFontCache cache;
     fonttest::FakeGlyphSource source;
-    std::shared_ptr<IFont> gray = std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 8, 16, true);
-    std::shared_ptr<IFont> mono = std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 8, 16, false);
+    std::shared_ptr<IFont> gray =
+        std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 8, 16, true);
+    std::shared_ptr<IFont> mono =
+        std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 8, 16, false);
     EXPECT_EQ(cache.Get(gray, 'A').GetTextuerBuffer(), cache.Get(mono, 'A').GetTextuerBuffer());
     EXPECT_EQ(cache.GetCount(), 1u);
 
@@ -328,12 +332,9 @@ TEST(GlyphKey, Order) {
         GLYPHKEY a, b;
     };
     const Case cases[] = {
-        {{"z", 8, 16, 1}, {"a", 8, 16, 2}},
-        {{"ab", 8, 16, 1}, {"abc", 8, 16, 1}},
-        {{"a", 8, 16, 1}, {"\x82", 8, 16, 1}},
-        {{"a", 8, 16, 1}, {"a", -1, 16, 1}},
-        {{"a", 8, 16, 1}, {"a", 8, -1, 1}},
-        {{"a", 8, 99, 1}, {"a", 9, 1, 1}},
+        {{"z", 8, 16, 1}, {"a", 8, 16, 2}},           {{"ab", 8, 16, 1}, {"abc", 8, 16, 1}},
+        {{"a", 8, 16, 1}, {"\x82", 8, 16, 1}},        {{"a", 8, 16, 1}, {"a", -1, 16, 1}},
+        {{"a", 8, 16, 1}, {"a", 8, -1, 1}},           {{"a", 8, 99, 1}, {"a", 9, 1, 1}},
         {{"a", 8, 16, 0x7FFF}, {"a", 8, 16, 0x8000}},
     };
     for (const Case& c : cases) {

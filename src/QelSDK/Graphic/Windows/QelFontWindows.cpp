@@ -82,9 +82,9 @@ std::uint8_t GrayLevelToAlpha(std::uint8_t level, int fontWidth) {
 
 CFontWindows::CFontWindows(const std::string& faceName, int width, int height, bool antiAliased)
     : faceName_(faceName), width_(width), height_(height), antiAliased_(antiAliased) {
-    font_ = CreateFontA(height, width, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                        FF_MODERN | FIXED_PITCH, faceName.c_str());
+    font_ =
+        CreateFontA(height, width, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH, faceName.c_str());
     AssertReport(QEL_HERE, !font_, SJIS("フォントの作成に失敗しました"));
 }
 
@@ -120,7 +120,8 @@ int CFontWindows::Rasterize(std::shared_ptr<ISurfaceBuffer>& glyph, std::uint16_
     const std::uint64_t pitch = antiAliased_ ? (std::uint64_t{gm.gmBlackBoxX} + 3) / 4 * 4
                                              : (std::uint64_t{gm.gmBlackBoxX} + 31) / 32 * 4;
     if (pitch == 0) return 0;
-    gm.gmBlackBoxY = static_cast<std::uint32_t>(std::min<std::uint64_t>(gm.gmBlackBoxY, size / pitch));
+    gm.gmBlackBoxY =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(gm.gmBlackBoxY, size / pitch));
     const Placement p = Place(gm, tm, code, cellWidth, cellHeight);
 
     std::shared_ptr<ISurfaceBufferInfo> info;
