@@ -70,9 +70,8 @@ void BM_Rasterize(benchmark::State& state) {
         ++rounds;
     }
     const std::chrono::duration<double> ours = std::chrono::steady_clock::now() - start;
-    const double bare = BareSeconds(width, 2 * width,
-                                    antiAliased ? platform::GGO_GRAY8_BITMAP : platform::GGO_BITMAP,
-                                    rounds);
+    const double bare = BareSeconds(
+        width, 2 * width, antiAliased ? platform::GGO_GRAY8_BITMAP : platform::GGO_BITMAP, rounds);
     state.counters["ratio"] = ours.count() > 0 ? bare / ours.count() : 0.0;
     state.SetItemsProcessed(static_cast<std::int64_t>(rounds) *
                             static_cast<std::int64_t>(Codes().size()));

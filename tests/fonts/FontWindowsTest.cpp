@@ -191,12 +191,20 @@ TEST(FontWindows, FontGdiRefusesIsReportedAndStillDraws) {
     EXPECT_EQ(cell->GetHeight(), 5000);
 }
 
+// Cells no surface takes: width 0, and a width whose double overflows.
 TEST(FontWindows, CellNoSurfaceTakesFails) {
     qeltest::LogCapture log;
-    CFontWindows font(SJIS("ＭＳ ゴシック"), 0, 16, true);
-    std::shared_ptr<ISurfaceBuffer> cell;
-    EXPECT_EQ(font.Rasterize(cell, 'A'), 1);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    MessageBoxAnswer answer(platform::IDNO);
+    struct Case {
+        int width;
+        std::uint16_t code;
+    };
+    for (Case c : {Case{0, 'A'}, Case{0x7FFFFFFF, 0x82A0}, Case{20000, 'A'}}) {
+        CFontWindows font(SJIS("ＭＳ ゴシック"), c.width, 16, true);
+        std::shared_ptr<ISurfaceBuffer> cell;
+        EXPECT_EQ(font.Rasterize(cell, c.code), 1) << c.width;
+    }
+    EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 // With the real face: every lit pixel of the cell is the table's alpha of

@@ -139,6 +139,10 @@ TEST_F(GlyphTest, FailuresLeaveTheGlyphEmpty) {
          [](qeltest::RecordingDriver&) { return std::make_shared<StubFont>("gothic", 0, 16); }},
         {"a negative height", "テクスチャバッファの作成に失敗", 1,
          [](qeltest::RecordingDriver&) { return std::make_shared<StubFont>("gothic", 8, -16); }},
+        {"a width whose double overflows", "テクスチャバッファの作成に失敗", 1,
+         [](qeltest::RecordingDriver&) {
+             return std::make_shared<StubFont>("gothic", 0x7FFFFFFF, 16);
+         }},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +150,7 @@ TEST_F(GlyphTest, FailuresLeaveTheGlyphEmpty) {
         driver->Log().refusedFormats.clear();
         std::shared_ptr<IFont> font = c.setUp(*driver);
         CTextuerFontChar glyph;
-        EXPECT_EQ(glyph.Create(font, 'A'), c.answer);
+        EXPECT_EQ(glyph.Create(font, 0x82A0), c.answer);
         EXPECT_FALSE(glyph.HasTextuerBuffer());
         EXPECT_EQ(log.Count(ToSjis(c.logLine)), 1);
     }

@@ -7,6 +7,7 @@
 #include "QelSDK/Graphic/QelPlaneTransiter.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
+#include "QelSDK/Graphic/QelSurfaceSize.h"
 
 namespace QelSDK {
 namespace {
@@ -99,10 +100,15 @@ int CFontWindows::Rasterize(std::shared_ptr<ISurfaceBuffer>& glyph, std::uint16_
     TEXTMETRICA tm{};
     if (!GetTextMetricsA(context.Dc(), &tm)) tm = TEXTMETRICA{};
 
-    const int cellWidth = IsDoubleWidthCode(code) ? width_ * 2 : width_;
-    const int cellHeight = height_;
+    const std::int64_t wideWidth = IsDoubleWidthCode(code) ? std::int64_t{width_} * 2 : width_;
     auto cell = std::make_shared<CSurfaceBufferMemory>();
     glyph = cell;
+    if (!IsSurfaceSizeAllowed(wideWidth, height_)) {
+        LogMessage(QEL_HERE, 0, SJIS("サーフェスの大きさが不正です %d x %d"), width_, height_);
+        return 1;
+    }
+    const int cellWidth = static_cast<int>(wideWidth);
+    const int cellHeight = height_;
     if (cell->Create(cellWidth, cellHeight, PF_A8R8G8B8) != 0) return 1;
 
     const MAT2 mat = IdentityMatrix();
