@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,63 @@ TEST_F(Drivers, CursorIsInClientCoordinatesOfTheDriversWindow) {
     EXPECT_EQ(mouse_->GetX(), 0);
     EXPECT_EQ(mouse_->GetY(), 0);
     EXPECT_TRUE(mouse_->IsInScreen());
+}
+
+// Where the cursor is found once the pointer has left the window from a
+// client point: beyond the nearest edge of the 640 x 480 client area, or
+// where a held button's capture last moved it.
+struct LeaveCase {
+    const char* name;
+    int fromX, fromY;
+    bool buttonHeld;
+    int x, y;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class PointerLeaving : public Drivers, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(PointerLeaving, CursorIsOutsideTheClientAreaUnlessAButtonCapturesIt) {
+    const LeaveCase& c = GetParam();
+    StartMouse();
+    if (c.buttonHeld) Push(Button(true, SDL_BUTTON_LEFT, c.fromX, c.fromY));
+    Push(Motion(c.fromX, c.fromY));
+    Frame();
+    ASSERT_TRUE(mouse_->IsInScreen());
+    Push(Crossing(false));
+    Frame();
+    EXPECT_EQ(mouse_->GetX(), c.x);
+    EXPECT_EQ(mouse_->GetY(), c.y);
+    EXPECT_EQ(mouse_->IsInScreen(), c.buttonHeld);
+    // Coming back, the next motion puts it where the window system says.
+    if (c.buttonHeld) Push(Button(false, SDL_BUTTON_LEFT, 5, 6));
+    Push(Crossing(true));
+    Push(Motion(5, 6));
+    Frame();
+    EXPECT_EQ(mouse_->GetX(), 5);
+    EXPECT_EQ(mouse_->GetY(), 6);
+    EXPECT_TRUE(mouse_->IsInScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, PointerLeaving,
+    ::testing::Values(LeaveCase{"Left", 3, 200, false, -1, 200},
+                      LeaveCase{"Top", 300, 1, false, 300, -1},
+                      LeaveCase{"Right", 637, 100, false, 640, 100},
+                      LeaveCase{"Bottom", 20, 478, false, 20, 480},
+                      LeaveCase{"CapturedByAButton", 3, 200, true, 3, 200}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Drivers, ReleaseOutsideAfterACaptureKeepsThePointOutside) {
+    StartMouse();
+    Push(Button(true, SDL_BUTTON_LEFT, 10, 10));
+    Push(Motion(-40, 900));
+    Push(Button(false, SDL_BUTTON_LEFT, -40, 900));
+    Push(Crossing(false));
+    Frame();
+    EXPECT_EQ(mouse_->GetX(), -40);
+    EXPECT_EQ(mouse_->GetY(), 900);
+    EXPECT_FALSE(mouse_->IsInScreen());
 }
 
 TEST_F(Drivers, LeftAndRightButtonsAreReadWhenPolled) {

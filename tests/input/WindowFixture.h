@@ -119,6 +119,15 @@ protected:
         return e;
     }
 
+    // The pointer entering or leaving the window.
+    SDL_Event Crossing(bool entered) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SdlId();
+        e.window.event = entered ? SDL_WINDOWEVENT_ENTER : SDL_WINDOWEVENT_LEAVE;
+        return e;
+    }
+
     class App : public QelSDK::CApplicationWindows {
     public:
         int Run() override { return 0; }

@@ -164,6 +164,23 @@ TEST_P(DirectShowDIBTest, TwoSamplesBeforeOneGetFrameKeepTheSecond) {
     EXPECT_EQ(renderer_->GetFrame(&out, nullptr), 1);
 }
 
+TEST_P(DirectShowDIBTest, SampleDeliveredTwiceIsHeldOnce) {
+    platform::IMediaSample* sample = nullptr;
+    ASSERT_EQ(allocator_->GetBuffer(&sample, nullptr, nullptr, 0), platform::S_OK);
+    std::uint8_t* bits = nullptr;
+    sample->GetPointer(&bits);
+    FillBitmap(bits, 1);
+    sample->SetActualDataLength(kImageBytes);
+    ASSERT_EQ(pin_->Receive(sample), platform::S_OK);
+    ASSERT_EQ(pin_->Receive(sample), platform::S_OK);
+    // Another frame takes the renderer's place: only our reference is left.
+    ASSERT_EQ(Deliver(2), platform::S_OK);
+    EXPECT_EQ(sample->AddRef(), 2u);
+    sample->Release();
+    sample->Release();
+    ExpectFrame(2);
+}
+
 TEST_P(DirectShowDIBTest, SampleShorterThanItsRowsIsRefused) {
     EXPECT_EQ(Deliver(1, kImageBytes - 1), platform::E_INVALIDARG);
     EXPECT_FALSE(renderer_->IsNewFrame());

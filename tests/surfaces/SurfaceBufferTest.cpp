@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Graphic/DazeZivozad/QelSurfaceFS.h"
@@ -9,6 +10,7 @@
 #include "QelSDK/Graphic/Windows/QelSurfaceDIB.h"
 #include "QelTestSupport.h"
 #include "SurfaceFixtures.h"
+#include "platform/Types.h"
 #include "platform/window/MessageBox.h"
 
 using namespace QelSDK;
@@ -213,6 +215,12 @@ TEST(SurfaceLock, ReportsAMissingSurfaceAndFailedLockAndUnlock) {
     }
     EXPECT_EQ(box.Count(), 3);
     EXPECT_TRUE(Reported(box, "アンロックに失敗しました"));
+}
+
+// A window's client rectangle is a surface rectangle as it stands: the
+// engine and the platform layer share one rectangle type.
+TEST(SurfaceRect, IsThePlatformsRectangle) {
+    EXPECT_TRUE((std::is_same_v<QelSDK::RECT, platform::RECT>));
 }
 
 }  // namespace

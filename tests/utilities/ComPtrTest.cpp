@@ -72,6 +72,19 @@ TEST(ComPtr, StoringANewPointerReleasesTheOld) {
     EXPECT_TRUE(secondGone);
 }
 
+TEST(ComPtr, StoringTheHeldPointerAgainTakesOverTheNewReference) {
+    // A caller that adds a reference and stores the pointer already held
+    // hands that reference over: one stays held, not two.
+    bool gone = false;
+    com_ptr<Counted> p(new Counted(&gone));
+    Counted* raw = p.get();
+    raw->AddRef();
+    p = raw;
+    EXPECT_EQ(raw->references, 1);
+    p.Release();
+    EXPECT_TRUE(gone);
+}
+
 TEST(ComPtr, AccessWhileEmptyAsserts) {
     qeltest::MessageBoxAnswer no(platform::IDNO);
     com_ptr<Counted> p;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Types.h"
+
 namespace QelSDK {
 
 // Multi-byte pixels are little-endian, channels B, G, R, A in memory.
@@ -38,13 +40,9 @@ inline constexpr int kPaletteBytes = kPaletteEntries * 4;
 // value that is no format.
 std::uint32_t GetPixelFormatBits(PIXELFORMAT format);
 
-// Rectangles of the pixel layer; right and bottom are exclusive.
-struct RECT {
-    std::int32_t left;
-    std::int32_t top;
-    std::int32_t right;
-    std::int32_t bottom;
-};
+// Rectangles of the pixel layer are the window system's rectangles (right
+// and bottom exclusive), so a client area needs no conversion.
+using RECT = platform::RECT;
 
 class ISurfaceBufferInfo;
 

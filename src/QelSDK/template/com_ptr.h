@@ -35,12 +35,11 @@ public:
         }
         return *this;
     }
-    // Takes over the caller's reference and releases the one held before.
+    // Takes over the caller's reference and releases the one held before,
+    // also when both are references to the same object: the caller's
+    // reference is one more, and only one is kept.
     com_ptr& operator=(T* p) {
-        if (p != p_) {
-            Release();
-            p_ = p;
-        }
+        if (T* old = std::exchange(p_, p)) old->Release();
         return *this;
     }
 

@@ -294,6 +294,18 @@ bool TranslateWheel(const SDL_MouseWheelEvent& w, std::vector<Message>& out) {
     return true;
 }
 
+// The pointer crossing a window's border moves no message; the cursor that
+// GetCursorPos answers follows it.
+bool TranslateCrossing(const SDL_WindowEvent& w) {
+    WindowHandle hwnd = WindowFromSdlId(w.windowID);
+    if (!hwnd) return true;
+    if (w.event == SDL_WINDOWEVENT_LEAVE)
+        TrackLeave(hwnd);
+    else
+        TrackEnter(hwnd);
+    return true;
+}
+
 // The application is active while one of its windows has the focus.
 bool TranslateFocus(const SDL_WindowEvent& w, std::vector<Message>& out) {
     static bool active = false;
@@ -332,6 +344,8 @@ bool TranslateInputEvent(const SDL_Event& e, std::vector<Message>& out) {
         case SDL_MOUSEWHEEL:
             return TranslateWheel(e.wheel, out);
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE)
+                return TranslateCrossing(e.window);
             return TranslateFocus(e.window, out);
         default:
             return false;
