@@ -49,8 +49,8 @@ struct SystemDataRecord {
     std::uint8_t cleared[64];
     std::uint8_t unlocked[64];
     std::uint8_t memoryFlag[32];
-    std::uint8_t cgFlags[1920];            // 15360 bits
-    std::uint8_t textRead[250][1024];      // 8192 bits per script
+    std::uint8_t cgFlags[1920];        // 15360 bits
+    std::uint8_t textRead[250][1024];  // 8192 bits per script
     std::uint8_t pad3[2];
     std::int32_t saveCursor;  // slot within the page, -1 none
     std::int32_t savePage;

@@ -15,6 +15,12 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
+// A point, in pixels.
+struct POINT {
+    std::int32_t x;
+    std::int32_t y;
+};
+
 // A rectangle; right and bottom are exclusive.
 struct RECT {
     std::int32_t left;

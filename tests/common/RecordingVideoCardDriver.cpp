@@ -46,7 +46,7 @@ std::uint32_t Pad(std::uint32_t side, bool pow2) {
 
 int RecordingSurface::Create(int width, int height, PIXELFORMAT format) {
     log_->Add(Fmt("Surface::Create", width, height, format));
-    ++log_->surfaceCreates;
+    log_->Counted(log_->surfaceCreates);
     if (log_->refusedFormats.count(format) || width > log_->maxTextureSide ||
         height > log_->maxTextureSide) {
         Release();
@@ -63,7 +63,7 @@ std::shared_ptr<ISurfaceBuffer> RecordingTextuer::GetSurface(int level) {
 int RecordingTextuer::Create(int width, int height, PIXELFORMAT format, bool renderTarget,
                              int mipLevels) {
     log_->Add(Fmt("Textuer::Create", width, height, format, renderTarget, mipLevels));
-    ++log_->textureCreates;
+    log_->Counted(log_->textureCreates);
     surface_.reset();
     width_ = height_ = 0;
     format_ = PF_NONE;
@@ -548,7 +548,7 @@ int RecordingDriver::DrawPrimitiveUP(const void* vertices, PRIMITIVETYPE type,
                                      int primitiveCount, int stride) {
     log_->Add(Fmt("DrawPrimitiveUP", type, primitiveCount, stride));
     Record("DrawPrimitiveUP", vertices, type, primitiveCount, stride);
-    return 0;
+    return drawResult;
 }
 
 int RecordingDriver::DrawIndexedPrimitive(PRIMITIVETYPE type, int minIndex, int vertexCount,

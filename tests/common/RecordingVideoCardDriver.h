@@ -15,8 +15,10 @@
 // Objects it makes share the log with it and stay safe to use and destroy
 // after the driver is gone (they then log nothing).
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,7 +30,10 @@
 namespace qeltest {
 
 // What the driver and its objects share: the call log and the refusals.
+// Textures are made and filled from a second thread too, so the log and the
+// counters change under the lock.
 struct RecordingLog {
+    std::mutex lock;
     std::vector<std::string> calls;
     bool open = true;  // false once the driver is destroyed
     std::set<QelSDK::PIXELFORMAT> refusedFormats;
@@ -37,7 +42,12 @@ struct RecordingLog {
     int surfaceCreates = 0;          // ISurfaceBuffer::Create calls of driver surfaces
     bool padTexturesToPowerOfTwo = false;
     void Add(const std::string& call) {
+        std::lock_guard<std::mutex> hold(lock);
         if (open) calls.push_back(call);
+    }
+    void Counted(int& counter) {
+        std::lock_guard<std::mutex> hold(lock);
+        ++counter;
     }
 };
 
@@ -161,6 +171,7 @@ public:
     int endSceneResult = 0;
     int flipResult = 0;
     int copyResult = 0;
+    int drawResult = 0;  // answered by DrawPrimitiveUP
     bool addSupported = true;  // IsTextureOpSupported(ADD)
     std::vector<QelSDK::DISPLAYMODE> displayModes;
     QelSDK::PIXELFORMAT backBufferFormat = QelSDK::PF_X8R8G8B8;
@@ -323,7 +334,7 @@ private:
     std::map<int, QelSDK::ITextuerBuffer*> stageTextures_;
     std::map<int, QelSDK::D3DXMATRIX> world_;
     QelSDK::D3DXMATRIX view_, projection_;
-    int nextId_ = 1;
+    std::atomic<int> nextId_{1};
 };
 
 }  // namespace qeltest

@@ -167,26 +167,25 @@ const auto kAlpha = [](const CSystemData& d) { return d.GetWindowAlpha(); };
 const auto kCursor = [](const CSystemData& d) { return d.GetSaveCursor(); };
 const auto kPage = [](const CSystemData& d) { return d.GetSavePage(); };
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, SystemDataClamp,
-    ::testing::Values(Clamp{"ScreenModeInRange", 0x00C, 2, kScreen, 2},
-                      Clamp{"ScreenModeAbove", 0x00C, 3, kScreen, 1},
-                      Clamp{"ScreenModeBelow", 0x00C, -1, kScreen, 1},
-                      Clamp{"MasterAbove", 0x018, 0x7FFFFFFF, kMaster, 10000},
-                      Clamp{"VoiceBelow", 0x024, -5, kVoice, 0},
-                      Clamp{"VoiceEdge", 0x024, 10000, kVoice, 10000},
-                      Clamp{"TextSpeedAbove", 0x034, 51, kText, 50},
-                      Clamp{"TextSpeedBelow", 0x034, -1, kText, 0},
-                      Clamp{"AutoSpeedAbove", 0x038, 181, kAuto, 180},
-                      Clamp{"AutoSpeedEdge", 0x038, 180, kAuto, 180},
-                      Clamp{"AlphaAbove", 0x03C, 256, kAlpha, 255},
-                      Clamp{"AlphaBelow", 0x03C, -256, kAlpha, 0},
-                      Clamp{"CursorQuickSave", 0x3F174, 20, kCursor, 20},
-                      Clamp{"CursorAbove", 0x3F174, 21, kCursor, 20},
-                      Clamp{"CursorBelow", 0x3F174, -2, kCursor, -1},
-                      Clamp{"PageAbove", 0x3F178, 10, kPage, 9},
-                      Clamp{"PageBelow", 0x3F178, -1, kPage, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, SystemDataClamp,
+                         ::testing::Values(Clamp{"ScreenModeInRange", 0x00C, 2, kScreen, 2},
+                                           Clamp{"ScreenModeAbove", 0x00C, 3, kScreen, 1},
+                                           Clamp{"ScreenModeBelow", 0x00C, -1, kScreen, 1},
+                                           Clamp{"MasterAbove", 0x018, 0x7FFFFFFF, kMaster, 10000},
+                                           Clamp{"VoiceBelow", 0x024, -5, kVoice, 0},
+                                           Clamp{"VoiceEdge", 0x024, 10000, kVoice, 10000},
+                                           Clamp{"TextSpeedAbove", 0x034, 51, kText, 50},
+                                           Clamp{"TextSpeedBelow", 0x034, -1, kText, 0},
+                                           Clamp{"AutoSpeedAbove", 0x038, 181, kAuto, 180},
+                                           Clamp{"AutoSpeedEdge", 0x038, 180, kAuto, 180},
+                                           Clamp{"AlphaAbove", 0x03C, 256, kAlpha, 255},
+                                           Clamp{"AlphaBelow", 0x03C, -256, kAlpha, 0},
+                                           Clamp{"CursorQuickSave", 0x3F174, 20, kCursor, 20},
+                                           Clamp{"CursorAbove", 0x3F174, 21, kCursor, 20},
+                                           Clamp{"CursorBelow", 0x3F174, -2, kCursor, -1},
+                                           Clamp{"PageAbove", 0x3F178, 10, kPage, 9},
+                                           Clamp{"PageBelow", 0x3F178, -1, kPage, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SystemData, StoredFontNameStopsAtNulOr255BytesAndNeverOnALoneLeadByte) {
     struct Case {
@@ -325,8 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
               "範囲外の値です -1"},
         Bound{"SetVolume4", [](CSystemData& d) { return d.SetVolume(4, 1), 0; },
               "範囲外の値です 4"},
-        Bound{"IsSoundOn4", [](CSystemData& d) { return int(d.IsSoundOn(4)); },
-              "範囲外の値です 4"},
+        Bound{"IsSoundOn4", [](CSystemData& d) { return int(d.IsSoundOn(4)); }, "範囲外の値です 4"},
         Bound{"SetSoundOnNegative", [](CSystemData& d) { return d.SetSoundOn(-1, false), 0; },
               "範囲外の値です -1"},
         Bound{"IsVoiceGroupOn2", [](CSystemData& d) { return int(d.IsVoiceGroupOn(2)); },

@@ -25,4 +25,16 @@ int CLinearValue<int>::GetValue() const {
     return static_cast<int>(low + span * part / frames);
 }
 
+template <>
+unsigned char CLinearValue<unsigned char>::GetValue() const {
+    if (frames == 0 || elapsed >= frames) return target;
+    if (elapsed <= 0) return start;
+    // The full frame counts: taken modulo 256, a fade of 256 frames would
+    // divide by zero.
+    int low = start > target ? target : start;
+    std::int64_t span = start > target ? start - target : target - start;
+    std::int64_t part = start > target ? frames - elapsed : elapsed;
+    return static_cast<unsigned char>(low + span * part / frames);
+}
+
 }  // namespace QelSDK

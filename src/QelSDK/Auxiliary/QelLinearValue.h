@@ -35,5 +35,9 @@ template <>
 float CLinearValue<float>::GetValue() const;
 template <>
 int CLinearValue<int>::GetValue() const;
+// Bytes: fades of 255 frames or fewer; longer ones take the same straight
+// line over their whole length.
+template <>
+unsigned char CLinearValue<unsigned char>::GetValue() const;
 
 }  // namespace QelSDK

@@ -1,7 +1,11 @@
 #pragma once
-// The driver's set of fonts: fonts by face name, or by number (0 and 9999
-// the first face, 1 the first face in one-bit glyphs). Every call makes a
-// new font.
+// The font factory a video-card driver owns (IVideoCardDriver::GetFontSet):
+// fonts by face name, or by one of a few fixed font numbers. Nothing is
+// cached: every call makes a new font.
+//
+// Typical use:
+//   auto message = driver->GetFontSet()->CreateFont(faceName, 12, 24);
+//   auto small = driver->GetFontSet()->GetFont(0, 7, 14);
 
 #include <memory>
 #include <string>
@@ -13,10 +17,13 @@ namespace QelSDK {
 class IFontSet {
 public:
     virtual ~IFontSet() = default;
-    // An anti-aliased font of the face (Shift-JIS name) and cell.
+    // An anti-aliased font of the face (Shift-JIS) and size.
     virtual std::shared_ptr<IFont> CreateFont(const std::string& faceName, int width,
                                               int height) = 0;
+    // A font of a numbered kind (0 gray, 1 one-bit, 9999 one-bit of the
+    // system gothic face); any other number is reported and taken as 0.
     virtual std::shared_ptr<IFont> GetFont(int number, int width, int height) = 0;
+    // The names of the numbered faces.
     virtual int GetFontCount() = 0;
     virtual std::string GetFontName(int number) = 0;
 };

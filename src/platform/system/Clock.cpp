@@ -22,6 +22,23 @@ void Sleep(std::uint32_t milliseconds) {
     }
 }
 
+void GetLocalTime(SYSTEMTIME* out) {
+    if (!out) return;
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    out->wYear = static_cast<std::uint16_t>(local.tm_year + 1900);
+    out->wMonth = static_cast<std::uint16_t>(local.tm_mon + 1);
+    out->wDayOfWeek = static_cast<std::uint16_t>(local.tm_wday);
+    out->wDay = static_cast<std::uint16_t>(local.tm_mday);
+    out->wHour = static_cast<std::uint16_t>(local.tm_hour);
+    out->wMinute = static_cast<std::uint16_t>(local.tm_min);
+    // A leap second shows as the last second of its minute.
+    out->wSecond = static_cast<std::uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
+    out->wMilliseconds = static_cast<std::uint16_t>(now.tv_nsec / 1000000);
+}
+
 std::uint32_t TimeGetDevCaps(TIMECAPS* caps) {
     if (caps) *caps = TIMECAPS{1, 1000000};
     return TIMERR_NOERROR;

@@ -17,6 +17,19 @@ inline std::uint32_t GetTickCount() { return TimeGetTime(); }
 // Blocks the calling thread for at least `milliseconds`.
 void Sleep(std::uint32_t milliseconds);
 
+// The local date and time, as the save screens show it.
+struct SYSTEMTIME {
+    std::uint16_t wYear;
+    std::uint16_t wMonth;      // 1 to 12
+    std::uint16_t wDayOfWeek;  // 0 Sunday
+    std::uint16_t wDay;
+    std::uint16_t wHour;
+    std::uint16_t wMinute;
+    std::uint16_t wSecond;
+    std::uint16_t wMilliseconds;
+};
+void GetLocalTime(SYSTEMTIME* out);
+
 // Timer resolution. Sleeping here is as fine as the system allows at any
 // time, so the resolution calls succeed and change nothing.
 struct TIMECAPS {

@@ -172,6 +172,13 @@ bool FileExists(std::string_view gamePath) {
     return ResolveExistingFile(gamePath, path);
 }
 
+bool RemoveFile(std::string_view gamePath) {
+    std::string path;
+    if (!ResolveExistingFile(gamePath, path) || ::unlink(path.c_str()) != 0) return false;
+    SyncFolderOf(path);
+    return true;
+}
+
 // ---- FileReader
 
 FileReader::~FileReader() { Close(); }
@@ -285,6 +292,12 @@ bool FileWriter::Close() {
     }
     bool ok = !failed_ && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     if (std::fclose(file) != 0) ok = false;
+    if (ok && ReplaceGroup::Current()) {
+        // The group renames it with the rest of its set.
+        ReplaceGroup::Current()->Add(std::move(temporary_), std::move(target_));
+        temporary_.clear();
+        return true;
+    }
     if (ok) ok = RunReplaceHook(temporary_, target_);
     if (ok) ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;
     if (ok) {
@@ -302,6 +315,48 @@ void FileWriter::Abandon() {
     file_ = nullptr;
     if (mode_ == Mode::Replace) ::unlink(temporary_.c_str());
     temporary_.clear();
+}
+
+// ---- ReplaceGroup
+
+namespace {
+thread_local ReplaceGroup* currentGroup = nullptr;
+}  // namespace
+
+ReplaceGroup::ReplaceGroup() : outer_(currentGroup) { currentGroup = this; }
+
+ReplaceGroup::~ReplaceGroup() {
+    DropAll();
+    currentGroup = outer_;
+}
+
+ReplaceGroup* ReplaceGroup::Current() { return currentGroup; }
+
+void ReplaceGroup::Add(std::string temporary, std::string target) {
+    pending_.push_back({std::move(temporary), std::move(target)});
+}
+
+bool ReplaceGroup::Commit(std::size_t count) {
+    count = std::min(count, pending_.size());
+    std::size_t done = 0;
+    for (; done < count; ++done) {
+        const Waiting& w = pending_[done];
+        if (!RunReplaceHook(w.temporary, w.target) ||
+            std::rename(w.temporary.c_str(), w.target.c_str()) != 0) {
+            failed_ = w.target;
+            break;
+        }
+        SyncFolderOf(w.target);
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+    if (done == count) return true;
+    DropAll();
+    return false;
+}
+
+void ReplaceGroup::DropAll() {
+    for (const Waiting& w : pending_) ::unlink(w.temporary.c_str());
+    pending_.clear();
 }
 
 void SetReplaceHook(ReplaceHook hook) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +26,10 @@ bool ResolveFileToWrite(std::string_view gamePath, std::string& out);
 
 // Whether a regular file exists at `gamePath`.
 bool FileExists(std::string_view gamePath);
+
+// Removes the regular file at `gamePath` (durably); false when there is
+// none or it cannot be removed.
+bool RemoveFile(std::string_view gamePath);
 
 enum class SeekFrom { Begin, End, Current };
 
@@ -85,6 +90,46 @@ private:
     bool failed_ = false;
     std::string target_;
     std::string temporary_;
+};
+
+// A set of replacements that reach their targets together: while a group is
+// open on a thread, a replacement closed on that thread stops once its
+// temporary file is complete and synced, and the group later renames the
+// waiting files over their targets one after another, in the order they
+// were closed. So every new file of a set is whole on disk before the first
+// old one is replaced, and a stop part-way leaves each target whole, old or
+// new. Groups nest; a replacement joins the innermost.
+class ReplaceGroup {
+public:
+    ReplaceGroup();
+    // Removes the temporaries not renamed yet; their targets stay as they are.
+    ~ReplaceGroup();
+    ReplaceGroup(const ReplaceGroup&) = delete;
+    ReplaceGroup& operator=(const ReplaceGroup&) = delete;
+
+    // Replacements waiting for their rename.
+    std::size_t Pending() const { return pending_.size(); }
+    // Renames the next `count` waiting files (every one when fewer wait).
+    // False at the first that fails (the replace hook, or the rename): that
+    // one and every later one are dropped, their targets untouched.
+    bool Commit(std::size_t count);
+    // The file system path of the target whose rename failed last.
+    const std::string& FailedTarget() const { return failed_; }
+
+    // For FileWriter: the group open on this thread, or null.
+    static ReplaceGroup* Current();
+    void Add(std::string temporary, std::string target);
+
+private:
+    struct Waiting {
+        std::string temporary;
+        std::string target;
+    };
+    void DropAll();
+
+    std::vector<Waiting> pending_;
+    std::string failed_;
+    ReplaceGroup* outer_;
 };
 
 // Test hook: called with (temporary, target) after the temporary file of a

@@ -11,11 +11,6 @@
 
 namespace platform {
 
-struct POINT {
-    std::int32_t x;
-    std::int32_t y;
-};
-
 // The cursor on the desktop; (0, 0) before the first mouse event.
 bool GetCursorPos(POINT* point);
 

@@ -1,5 +1,8 @@
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
 
+#include <mutex>
+#include <utility>
+
 #include "QelSDK/Graphic/ImageFile/QelImageFileBitmap.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileDirectDrawSurface.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFilePNG.h"
@@ -27,6 +30,24 @@ int CImageFileFactory::CreateReader(const ImageBytes& bytes,
         }
     }
     return 1;
+}
+
+namespace {
+std::mutex g_factoryLock;
+std::shared_ptr<CImageFileFactory>& PublishedFactory() {
+    static std::shared_ptr<CImageFileFactory> factory;
+    return factory;
+}
+}  // namespace
+
+std::shared_ptr<CImageFileFactory> GetImageFileFactory() {
+    std::lock_guard<std::mutex> lock(g_factoryLock);
+    return PublishedFactory();
+}
+
+void SetImageFileFactory(std::shared_ptr<CImageFileFactory> factory) {
+    std::lock_guard<std::mutex> lock(g_factoryLock);
+    PublishedFactory() = std::move(factory);
 }
 
 }  // namespace QelSDK

@@ -25,4 +25,10 @@ private:
     std::map<std::string, std::shared_ptr<IImageFile>> prototypes_;
 };
 
+// The process-wide factory, published by CRenderDevice::Create before any
+// worker starts; empty before. Callers keep the copy they get for the
+// length of their use.
+std::shared_ptr<CImageFileFactory> GetImageFileFactory();
+void SetImageFileFactory(std::shared_ptr<CImageFileFactory> factory);
+
 }  // namespace QelSDK

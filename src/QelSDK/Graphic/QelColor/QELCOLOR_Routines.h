@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "QelSDK/Graphic/QelColor/QELCOLOR_P8.h"
+#include "QelSDK/Graphic/QelColor/QELCOLOR_Rows.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 
 namespace QelSDK::color {
@@ -46,6 +47,35 @@ inline void ConvertPixel(std::uint8_t* d, const std::uint8_t* s, const std::uint
     }
 }
 
+// Copies rows i0 to i1 - 1 as one block when each surface stores them one
+// after another without gaps (whole rows, rows as long as the pitch), in
+// the same order. False when they are not so stored, or overlap.
+inline bool CopyBlock(const Transfer& t, std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                      std::int64_t j1, int bytesPerPixel) {
+    const std::int64_t rowBytes = (j1 - j0) * bytesPerPixel;
+    const std::int64_t rows = i1 - i0;
+    auto* d0 =
+        t.dst->GetLine(static_cast<std::uint32_t>(t.d.top + i0)) + (t.d.left + j0) * bytesPerPixel;
+    const auto* s0 =
+        t.src->GetLine(static_cast<std::uint32_t>(t.s.top + i0)) + (t.s.left + j0) * bytesPerPixel;
+    if (rows == 1) {
+        CopyRow(d0, s0, static_cast<std::size_t>(rowBytes));
+        return true;
+    }
+    auto* dn = t.dst->GetLine(static_cast<std::uint32_t>(t.d.top + i1 - 1)) +
+               (t.d.left + j0) * bytesPerPixel;
+    const auto* sn = t.src->GetLine(static_cast<std::uint32_t>(t.s.top + i1 - 1)) +
+                     (t.s.left + j0) * bytesPerPixel;
+    const std::int64_t span = (rows - 1) * rowBytes;
+    if (dn - d0 != span || sn - s0 != span) return false;
+    if (t.dst->GetPitch() != rowBytes || t.src->GetPitch() != rowBytes) return false;
+    const auto bytes = static_cast<std::size_t>(rows * rowBytes);
+    // A surface copied onto itself keeps the row order of the plain loop.
+    if (d0 < s0 + bytes && s0 < d0 + bytes) return false;
+    std::memcpy(d0, s0, bytes);
+    return true;
+}
+
 // Equal sizes: rows and columns pair one to one; the part of the pair that
 // lies outside either surface is left out.
 template <int S, int D>
@@ -57,14 +87,19 @@ void CopyRoutine(const Transfer& t) {
     const std::int64_t i0 = std::max({std::int64_t{0}, -t.d.top, -t.s.top});
     const std::int64_t i1 =
         std::min({t.d.height, t.dst->GetHeight() - t.d.top, t.src->GetHeight() - t.s.top});
-    if (j0 >= j1) return;
+    if (j0 >= j1 || i0 >= i1) return;
+    if constexpr (S == D) {
+        if (CopyBlock(t, i0, i1, j0, j1, SB)) return;
+    }
     for (std::int64_t i = i0; i < i1; ++i) {
         std::uint8_t* d =
             t.dst->GetLine(static_cast<std::uint32_t>(t.d.top + i)) + (t.d.left + j0) * DB;
         const std::uint8_t* s =
             t.src->GetLine(static_cast<std::uint32_t>(t.s.top + i)) + (t.s.left + j0) * SB;
         if constexpr (S == D) {
-            std::memcpy(d, s, static_cast<std::size_t>((j1 - j0) * SB));
+            CopyRow(d, s, static_cast<std::size_t>((j1 - j0) * SB));
+        } else if constexpr (Word<S>::kRuns && Word<D>::kRuns) {
+            ConvertRow<S, D>(d, s, j1 - j0);
         } else {
             Unrolled8(0, j1 - j0, [&](std::int64_t j) {
                 ConvertPixel<S, D>(d + j * DB, s + j * SB, t.palette);
