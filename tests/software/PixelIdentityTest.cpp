@@ -22,7 +22,9 @@ public:
     std::uint32_t Upto(std::uint32_t last) {
         return std::uniform_int_distribution<std::uint32_t>(0, last)(rng_);
     }
-    float Between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+    float Between(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    }
     bool Chance(int percent) { return Upto(99) < static_cast<std::uint32_t>(percent); }
 
     // Mostly values in their lists, now and then one outside.

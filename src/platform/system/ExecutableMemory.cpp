@@ -12,7 +12,8 @@ class SystemExecutableMemory : public IExecutableMemory {
 public:
     void* Map(std::size_t size) override {
         if (size == 0) return nullptr;
-        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* block =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return block == MAP_FAILED ? nullptr : block;
     }
     bool Seal(void* block, std::size_t size) override {

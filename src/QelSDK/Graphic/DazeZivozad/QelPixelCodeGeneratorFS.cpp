@@ -18,16 +18,40 @@ using namespace fspixel;
 
 // General registers and condition codes.
 enum : int { RAX = 0, RCX = 1, RDX = 2, RSP = 4, RSI = 6, RDI = 7, R8 = 8, R9 = 9, R10 = 10 };
-enum : int { CC_B = 0x2, CC_E = 0x4, CC_A = 0x7, CC_NS = 0x9, CC_L = 0xC, CC_GE = 0xD,
-             CC_LE = 0xE };
+enum : int {
+    CC_B = 0x2,
+    CC_E = 0x4,
+    CC_A = 0x7,
+    CC_NS = 0x9,
+    CC_L = 0xC,
+    CC_GE = 0xD,
+    CC_LE = 0xE
+};
 
 // SSE scalar single operations (after F3 0F).
-enum : std::uint8_t { SS_LOAD = 0x10, SS_STORE = 0x11, SS_ADD = 0x58, SS_MUL = 0x59,
-                      SS_SUB = 0x5C, SS_MIN = 0x5D, SS_MAX = 0x5F };
+enum : std::uint8_t {
+    SS_LOAD = 0x10,
+    SS_STORE = 0x11,
+    SS_ADD = 0x58,
+    SS_MUL = 0x59,
+    SS_SUB = 0x5C,
+    SS_MIN = 0x5D,
+    SS_MAX = 0x5F
+};
 
 // The constant pool at the start of the block.
-enum : std::int32_t { K_255 = 0, K_MAGIC = 4, K_OFFSET = 8, K_INV255 = 12, K_ONE = 16,
-                      K_TWO = 20, K_FOUR = 24, K_HALF = 28, K_NEG_BOUND = 32, K_POS_BOUND = 36 };
+enum : std::int32_t {
+    K_255 = 0,
+    K_MAGIC = 4,
+    K_OFFSET = 8,
+    K_INV255 = 12,
+    K_ONE = 16,
+    K_TWO = 20,
+    K_FOUR = 24,
+    K_HALF = 28,
+    K_NEG_BOUND = 32,
+    K_POS_BOUND = 36
+};
 constexpr std::size_t kPoolSize = CPixelCodeGeneratorFS::kEntryOffset;
 
 // Temporaries in the red zone, four floats (A, R, G, B) per group.
@@ -379,8 +403,12 @@ private:
     // current[channel] = op(arg1[channel], arg2[channel]).
     void Combine(std::uint32_t op, int g1, int g2, int channel) {
         switch (op) {
-            case kOpSelectArg1: a_.SsSlot(SS_LOAD, 0, g1, channel); break;
-            case kOpSelectArg2: a_.SsSlot(SS_LOAD, 0, g2, channel); break;
+            case kOpSelectArg1:
+                a_.SsSlot(SS_LOAD, 0, g1, channel);
+                break;
+            case kOpSelectArg2:
+                a_.SsSlot(SS_LOAD, 0, g2, channel);
+                break;
             case kOpModulate:
             case kOpModulate2x:
             case kOpModulate4x:
@@ -412,7 +440,8 @@ private:
                 a_.SsSlot(SS_SUB, 0, g2, channel);
                 Lower();
                 break;
-            default: return;  // the current value stays
+            default:
+                return;  // the current value stays
         }
         a_.SsSlot(SS_STORE, 0, G_CURRENT, channel);
     }
@@ -427,10 +456,18 @@ private:
     // xmm<x> = the blend factor for a channel.
     void Factor(std::uint32_t factor, int x, int channel) {
         switch (factor) {
-            case kBlendSrcColor: a_.SsSlot(SS_LOAD, x, G_CURRENT, channel); break;
-            case kBlendDestColor: a_.SsSlot(SS_LOAD, x, G_DEST, channel); break;
-            case kBlendSrcAlpha: a_.SsSlot(SS_LOAD, x, G_CURRENT, kA); break;
-            case kBlendDestAlpha: a_.SsSlot(SS_LOAD, x, G_DEST, kA); break;
+            case kBlendSrcColor:
+                a_.SsSlot(SS_LOAD, x, G_CURRENT, channel);
+                break;
+            case kBlendDestColor:
+                a_.SsSlot(SS_LOAD, x, G_DEST, channel);
+                break;
+            case kBlendSrcAlpha:
+                a_.SsSlot(SS_LOAD, x, G_CURRENT, kA);
+                break;
+            case kBlendDestAlpha:
+                a_.SsSlot(SS_LOAD, x, G_DEST, kA);
+                break;
             case kBlendInvSrcColor:
             case kBlendInvDestColor:
             case kBlendInvSrcAlpha:
@@ -443,8 +480,12 @@ private:
                 a_.SsSlot(SS_SUB, x, group, ch);
                 break;
             }
-            case kBlendOne: a_.SsConst(SS_LOAD, x, K_ONE); break;
-            default: a_.Xorps(x); break;
+            case kBlendOne:
+                a_.SsConst(SS_LOAD, x, K_ONE);
+                break;
+            default:
+                a_.Xorps(x);
+                break;
         }
     }
 
@@ -467,8 +508,12 @@ private:
                     a_.SsReg(SS_SUB, 0, 1);
                     Lower();
                     break;
-                case kBlendOpMin: a_.SsReg(SS_MIN, 0, 1); break;
-                case kBlendOpMax: a_.SsReg(SS_MAX, 0, 1); break;
+                case kBlendOpMin:
+                    a_.SsReg(SS_MIN, 0, 1);
+                    break;
+                case kBlendOpMax:
+                    a_.SsReg(SS_MAX, 0, 1);
+                    break;
                 default:
                     a_.SsReg(SS_ADD, 0, 1);
                     Upper();
@@ -541,8 +586,8 @@ bool CPixelCodeGeneratorFS::Generate(const FSRENDERSTATE& raw, std::uint8_t* blo
 
 bool CPixelCodeGeneratorFS::IsAvailable() { return false; }
 
-bool CPixelCodeGeneratorFS::Generate(const FSRENDERSTATE&, std::uint8_t*, std::size_t,
-                                     std::size_t*, std::size_t*) {
+bool CPixelCodeGeneratorFS::Generate(const FSRENDERSTATE&, std::uint8_t*, std::size_t, std::size_t*,
+                                     std::size_t*) {
     return false;
 }
 

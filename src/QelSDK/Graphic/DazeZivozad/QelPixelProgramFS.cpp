@@ -23,7 +23,7 @@ inline float Upper(float v) {
 inline float Lower(float v) { return std::bit_cast<std::int32_t>(v) < 0 ? 0.0f : v; }
 
 // An attribute between the span's points, perspective-correct.
-inline float Interpolate(const FSPIXELCONTEXT& c, float FSEDGEPOINT::* field) {
+inline float Interpolate(const FSPIXELCONTEXT& c, float FSEDGEPOINT::*field) {
     const float a = c.left.*field * c.left.q;
     const float b = c.right.*field * c.right.q;
     return (a + c.t * (b - a)) * c.invQ;
@@ -88,21 +88,31 @@ void Sample(const FSTEXTURELOCK& texture, float u, float v, float* out) {
 template <std::uint32_t ModeU>
 FSPIXELPROGRAM::SampleFn SampleFor(std::uint32_t modeV) {
     switch (modeV) {
-        case kAddressWrap: return &Sample<ModeU, kAddressWrap>;
-        case kAddressMirror: return &Sample<ModeU, kAddressMirror>;
-        case kAddressMirrorOnce: return &Sample<ModeU, kAddressMirrorOnce>;
-        case kAddressBorder: return &Sample<ModeU, kAddressBorder>;
-        default: return &Sample<ModeU, kAddressClamp>;
+        case kAddressWrap:
+            return &Sample<ModeU, kAddressWrap>;
+        case kAddressMirror:
+            return &Sample<ModeU, kAddressMirror>;
+        case kAddressMirrorOnce:
+            return &Sample<ModeU, kAddressMirrorOnce>;
+        case kAddressBorder:
+            return &Sample<ModeU, kAddressBorder>;
+        default:
+            return &Sample<ModeU, kAddressClamp>;
     }
 }
 
 FSPIXELPROGRAM::SampleFn SampleFor(std::uint32_t modeU, std::uint32_t modeV) {
     switch (modeU) {
-        case kAddressWrap: return SampleFor<kAddressWrap>(modeV);
-        case kAddressMirror: return SampleFor<kAddressMirror>(modeV);
-        case kAddressMirrorOnce: return SampleFor<kAddressMirrorOnce>(modeV);
-        case kAddressBorder: return SampleFor<kAddressBorder>(modeV);
-        default: return SampleFor<kAddressClamp>(modeV);
+        case kAddressWrap:
+            return SampleFor<kAddressWrap>(modeV);
+        case kAddressMirror:
+            return SampleFor<kAddressMirror>(modeV);
+        case kAddressMirrorOnce:
+            return SampleFor<kAddressMirrorOnce>(modeV);
+        case kAddressBorder:
+            return SampleFor<kAddressBorder>(modeV);
+        default:
+            return SampleFor<kAddressClamp>(modeV);
     }
 }
 
@@ -134,15 +144,24 @@ float Combine(float a1, float a2, float current) {
 
 FSPIXELPROGRAM::CombineFn CombineFor(std::uint32_t op) {
     switch (op) {
-        case kOpSelectArg1: return &Combine<kOpSelectArg1>;
-        case kOpSelectArg2: return &Combine<kOpSelectArg2>;
-        case kOpModulate: return &Combine<kOpModulate>;
-        case kOpModulate2x: return &Combine<kOpModulate2x>;
-        case kOpModulate4x: return &Combine<kOpModulate4x>;
-        case kOpAdd: return &Combine<kOpAdd>;
-        case kOpAddSigned: return &Combine<kOpAddSigned>;
-        case kOpSubtract: return &Combine<kOpSubtract>;
-        default: return &Combine<kOpDisable>;
+        case kOpSelectArg1:
+            return &Combine<kOpSelectArg1>;
+        case kOpSelectArg2:
+            return &Combine<kOpSelectArg2>;
+        case kOpModulate:
+            return &Combine<kOpModulate>;
+        case kOpModulate2x:
+            return &Combine<kOpModulate2x>;
+        case kOpModulate4x:
+            return &Combine<kOpModulate4x>;
+        case kOpAdd:
+            return &Combine<kOpAdd>;
+        case kOpAddSigned:
+            return &Combine<kOpAddSigned>;
+        case kOpSubtract:
+            return &Combine<kOpSubtract>;
+        default:
+            return &Combine<kOpDisable>;
     }
 }
 
@@ -164,16 +183,26 @@ float BlendFactor(const float* s, const float* d, int channel) {
 
 FSPIXELPROGRAM::FactorFn FactorFor(std::uint32_t factor) {
     switch (factor) {
-        case kBlendSrcColor: return &BlendFactor<kBlendSrcColor>;
-        case kBlendInvSrcColor: return &BlendFactor<kBlendInvSrcColor>;
-        case kBlendDestColor: return &BlendFactor<kBlendDestColor>;
-        case kBlendInvDestColor: return &BlendFactor<kBlendInvDestColor>;
-        case kBlendSrcAlpha: return &BlendFactor<kBlendSrcAlpha>;
-        case kBlendInvSrcAlpha: return &BlendFactor<kBlendInvSrcAlpha>;
-        case kBlendDestAlpha: return &BlendFactor<kBlendDestAlpha>;
-        case kBlendInvDestAlpha: return &BlendFactor<kBlendInvDestAlpha>;
-        case kBlendOne: return &BlendFactor<kBlendOne>;
-        default: return &BlendFactor<kBlendZero>;
+        case kBlendSrcColor:
+            return &BlendFactor<kBlendSrcColor>;
+        case kBlendInvSrcColor:
+            return &BlendFactor<kBlendInvSrcColor>;
+        case kBlendDestColor:
+            return &BlendFactor<kBlendDestColor>;
+        case kBlendInvDestColor:
+            return &BlendFactor<kBlendInvDestColor>;
+        case kBlendSrcAlpha:
+            return &BlendFactor<kBlendSrcAlpha>;
+        case kBlendInvSrcAlpha:
+            return &BlendFactor<kBlendInvSrcAlpha>;
+        case kBlendDestAlpha:
+            return &BlendFactor<kBlendDestAlpha>;
+        case kBlendInvDestAlpha:
+            return &BlendFactor<kBlendInvDestAlpha>;
+        case kBlendOne:
+            return &BlendFactor<kBlendOne>;
+        default:
+            return &BlendFactor<kBlendZero>;
     }
 }
 
@@ -189,11 +218,16 @@ float Blend(float p, float r) {
 
 FSPIXELPROGRAM::BlendFn BlendFor(std::uint32_t op) {
     switch (op) {
-        case kBlendOpSubtract: return &Blend<kBlendOpSubtract>;
-        case kBlendOpRevSubtract: return &Blend<kBlendOpRevSubtract>;
-        case kBlendOpMin: return &Blend<kBlendOpMin>;
-        case kBlendOpMax: return &Blend<kBlendOpMax>;
-        default: return &Blend<kBlendOpAdd>;
+        case kBlendOpSubtract:
+            return &Blend<kBlendOpSubtract>;
+        case kBlendOpRevSubtract:
+            return &Blend<kBlendOpRevSubtract>;
+        case kBlendOpMin:
+            return &Blend<kBlendOpMin>;
+        case kBlendOpMax:
+            return &Blend<kBlendOpMax>;
+        default:
+            return &Blend<kBlendOpAdd>;
     }
 }
 
@@ -251,8 +285,8 @@ void Run(FSPIXELCONTEXT* c) {
             out[ch] = p.blend(current[ch] * sf, dest[ch] * df);
         }
     }
-    const std::uint32_t pixel = ToByte(out[kB]) | ToByte(out[kG]) << 8 | ToByte(out[kR]) << 16 |
-                                ToByte(out[kA]) << 24;
+    const std::uint32_t pixel =
+        ToByte(out[kB]) | ToByte(out[kG]) << 8 | ToByte(out[kR]) << 16 | ToByte(out[kA]) << 24;
     std::memcpy(c->target, &pixel, 4);
 }
 
@@ -264,9 +298,12 @@ FSPIXELROUTINE EntryFor(bool blending) {
 template <bool Depth, bool Diffuse>
 FSPIXELROUTINE EntryFor(std::uint32_t stages, bool blending) {
     switch (stages) {
-        case 0: return EntryFor<Depth, Diffuse, 0>(blending);
-        case 1: return EntryFor<Depth, Diffuse, 1>(blending);
-        default: return EntryFor<Depth, Diffuse, 2>(blending);
+        case 0:
+            return EntryFor<Depth, Diffuse, 0>(blending);
+        case 1:
+            return EntryFor<Depth, Diffuse, 1>(blending);
+        default:
+            return EntryFor<Depth, Diffuse, 2>(blending);
     }
 }
 

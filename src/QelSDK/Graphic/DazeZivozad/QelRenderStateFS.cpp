@@ -13,8 +13,8 @@ std::uint32_t Within(std::uint32_t value, std::uint32_t last, std::uint32_t fall
 }  // namespace
 
 std::string MakePixelRoutineKey(const FSRENDERSTATE& state) {
-    const std::uint32_t n = state.texCoordCount < kMaxTexCoordsFS ? state.texCoordCount
-                                                                  : kMaxTexCoordsFS;
+    const std::uint32_t n =
+        state.texCoordCount < kMaxTexCoordsFS ? state.texCoordCount : kMaxTexCoordsFS;
     std::string key(20 + 20 * n, KeyByte(0));
     key[4] = KeyByte(state.alphaTest);
     key[5] = KeyByte(state.alphaFunc);
@@ -42,8 +42,8 @@ FSRENDERSTATE NormalisePixelState(const FSRENDERSTATE& state) {
     out.zEnable = (state.zEnable & 0xFFu) != 0;
     out.alphaBlend = (state.alphaBlend & 0xFFu) != 0;
     out.formatSupported = (state.formatSupported & 0xFFu) != 0;
-    out.texCoordCount = state.texCoordCount < kMaxTexCoordsFS ? state.texCoordCount
-                                                              : kMaxTexCoordsFS;
+    out.texCoordCount =
+        state.texCoordCount < kMaxTexCoordsFS ? state.texCoordCount : kMaxTexCoordsFS;
     out.srcBlend = Within(state.srcBlend, kBlendOne, kBlendZero);
     out.destBlend = Within(state.destBlend, kBlendOne, kBlendZero);
     out.blendOp = Within(state.blendOp, kBlendOpMax, kBlendOpAdd);
