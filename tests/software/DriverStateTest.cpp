@@ -154,6 +154,8 @@ TEST_F(SoftwareDriverTest, UnsupportedOperationsAnswerSuccess) {
     EXPECT_EQ(driver_->SetVertexShader(nullptr), 0);
     EXPECT_EQ(driver_->SetPixelShaderConstant(0, nullptr, 0), 0);
     EXPECT_TRUE(driver_->IsTextureOpSupported(TEXTUREOP_DOTPRODUCT3));
+    ASSERT_NE(driver_->GetFontSet(), nullptr);
+    EXPECT_GT(driver_->GetFontSet()->GetFontCount(), 0);
     EXPECT_EQ(driver_->GetScreenModeFormat(0), PF_X8R8G8B8);
     EXPECT_TRUE(driver_->EnumDisplayModes().empty());
     EXPECT_EQ(driver_->GetDisplayModeList().size(), 2u);

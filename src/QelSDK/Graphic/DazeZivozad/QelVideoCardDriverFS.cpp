@@ -11,6 +11,7 @@
 #include "QelSDK/Graphic/QelPlaneTransiter.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelSurfaceSize.h"
+#include "QelSDK/Graphic/Windows/QelFontSetWindows.h"
 #include "platform/window/WindowPresent.h"
 
 namespace QelSDK {
@@ -39,6 +40,7 @@ CVideoCardDriverFS::CVideoCardDriverFS(platform::WindowHandle window)
     : window_(window), memory_(kRoutineLimit) {
     world_.fill(D3DXMatrixIdentityValue());
     view_ = projection_ = viewportMatrix_ = D3DXMatrixIdentityValue();
+    fontSet_ = std::make_shared<CFontSetWindows>();
 }
 
 CVideoCardDriverFS::~CVideoCardDriverFS() { Finalize(); }
