@@ -49,9 +49,10 @@ struct Registry {
     }
 };
 
+// Never destroyed: fonts held by other static objects end after it would.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 // Cuts a face name at the limit without splitting a double-byte character.
@@ -121,8 +122,10 @@ HFONT CreateFontA(int height, int width, int /*escapement*/, int /*orientation*/
                   const char* faceName) {
     // Only the regular fixed-pitch Japanese faces are drawn: every font the
     // engine makes asks for that, so the style parameters choose nothing.
+    if (height < -kSideLimit || height > kSideLimit || width < -kSideLimit || width > kSideLimit) {
+        return HFONT{};
+    }
     width = std::abs(width);
-    if (height < -kSideLimit || height > kSideLimit || width > kSideLimit) return HFONT{};
     Registry& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     return MakeFont(registry, FaceName(faceName), height, width, false);
