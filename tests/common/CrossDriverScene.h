@@ -86,7 +86,9 @@ inline SceneResult DrawScene(CRenderDevice& device, const qeltest::ScratchDir& d
     device.RenderEnd();
 
     SceneResult out;
-    ISurfaceBuffer* target = device.GetDriver()->GetBackBuffer()->GetSurface(0).get();
+    // Held for the lock: a driver may make a new surface object per call.
+    const std::shared_ptr<ISurfaceBuffer> back = device.GetDriver()->GetBackBuffer()->GetSurface(0);
+    ISurfaceBuffer* target = back.get();
     std::shared_ptr<ISurfaceBufferInfo> info;
     CSurfaceBufferLock lock(target, info);
     if (!info) return out;
