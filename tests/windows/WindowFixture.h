@@ -18,8 +18,13 @@
 #include "QelSDK/Graphic/QelFVF.h"
 #include "QelSDK/Graphic/QelRenderDevice.h"
 #include "QelSDK/Graphic/QelVideoCardDriver.h"
+#include "QelSDK/Sound/QelSEPlayer.h"
+#include "QelSDK/Sound/QelSoundDevice.h"
+#include "QelSDK/Sound/Windows/DirectSound/QelSoundCardDriverDS.h"
 #include "QelTestSupport.h"
 #include "RecordingVideoCardDriver.h"
+#include "SoundFixtures.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace windowstest {
 
@@ -84,6 +89,39 @@ protected:
     qeltest::ScratchDir dir;
     std::shared_ptr<qeltest::RecordingDriver> driver = std::make_shared<qeltest::RecordingDriver>();
     QelSDK::CRenderDevice device;
+};
+
+// A sound device over the held dummy output with a system sound-effect
+// player whose slots 0, 1 and 4 hold a second of sound each, so that a
+// played slot reports playing until it is stopped.
+class SoundSlots {
+public:
+    void Start(const qeltest::ScratchDir& dir) {
+        platform::HoldAudioDevices(true);
+        driver_ = std::make_shared<QelSDK::CSoundCardDriverDS>(0);
+        ASSERT_EQ(device_.Create(driver_, {44100, 16, 2}), 0);
+        dir.WriteFile("se.wav", qeltest::MakeWave(44100, 2, qeltest::CountingFrames(2, 44100)));
+        for (unsigned slot : {0u, 1u, 4u}) ASSERT_EQ(se.Load(slot, "se.wav", false), 0);
+    }
+    ~SoundSlots() { platform::HoldAudioDevices(false); }
+
+    // The slots playing now, then all stopped.
+    std::vector<int> Played() {
+        std::vector<int> out;
+        for (unsigned slot : {0u, 1u, 4u}) {
+            if (se.IsPlay(slot)) out.push_back(static_cast<int>(slot));
+        }
+        se.StopAll();
+        return out;
+    }
+
+private:
+    std::shared_ptr<QelSDK::CSoundCardDriverDS> driver_;
+    QelSDK::CSoundDevice device_;
+
+public:
+    // Made after the device, gone before it.
+    QelSDK::CSEPlayer se;
 };
 
 }  // namespace windowstest
