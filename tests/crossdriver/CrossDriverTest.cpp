@@ -49,9 +49,9 @@ TEST(CrossDriver, SoftwareAndDirect3D9DrawTheSameScene) {
     const platform::WindowHandle glWindow = MakeWindow("CrossDriverGL");
     ASSERT_NE(softWindow, 0u);
     ASSERT_NE(glWindow, 0u);
+    const softtest::SceneResult gl = Render(std::make_shared<CVideoCardDriverD3D9>(glWindow), dir);
     const softtest::SceneResult soft =
         Render(std::make_shared<CVideoCardDriverFS>(softWindow), dir);
-    const softtest::SceneResult gl = Render(std::make_shared<CVideoCardDriverD3D9>(glWindow), dir);
     ASSERT_EQ(soft.width, 640);
     ASSERT_EQ(gl.width, soft.width);
     ASSERT_EQ(gl.height, soft.height);
@@ -64,6 +64,7 @@ TEST(CrossDriver, SoftwareAndDirect3D9DrawTheSameScene) {
     }
     EXPECT_LE(worst, 2) << differing << " channels differ by more than 2";
     EXPECT_GT(lit, 10000);  // the scene is not empty
+    EXPECT_EQ(answer.Count(), 0);
     platform::DestroyWindow(softWindow);
     platform::DestroyWindow(glWindow);
 }
