@@ -295,6 +295,56 @@ TEST_F(PackFile, ACorruptCompressedEntryFailsWithItsOwnCode) {
     }
 }
 
+// The peak resident memory of this process since the last reset, in KiB;
+// -1 where the kernel cannot reset it.
+long ResetPeakMemory() {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.flush();
+    return reset.good() ? 0 : -1;
+}
+
+long PeakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+TEST_F(PackFile, ACompressedEntryClaimingTooMuchCostsOnlyWhatItDelivers) {
+    // 512 KiB of half-random bytes deflate to about 300 KiB; the record then
+    // claims 256 MiB (within zlib's reach for that many bytes). Inflation
+    // shows the claim false: memory for it is never touched.
+    qeltest::MessageBoxAnswer no(7);
+    std::string content(512 << 10, '\0');
+    std::uint32_t seed = 5;
+    for (char& c : content) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>('a' + (seed >> 28));
+    }
+    std::string bytes = qaf::BuildArchive({{"big.bin", content}}, {true, false});
+    ASSERT_EQ(RecordField(bytes, 0, fmt::kMethodAt), fmt::kMethodZlib);
+    ASSERT_GT(std::uint64_t{RecordField(bytes, 0, fmt::kStoredSizeAt)} * 1000, 256u << 20);
+    SetRecordField(bytes, 0, fmt::kSizeAt, 256u << 20);
+    Write("claim.dat", bytes);
+    CPackFile2 archive;
+    ASSERT_EQ(archive.Open("claim.dat"), 0);
+    if (ResetPeakMemory() != 0) GTEST_SKIP() << "the peak memory cannot be reset here";
+    const long before = PeakMemoryKiB();
+    std::shared_ptr<IFileRead> reader;
+    EXPECT_EQ(archive.OpenEntry("big.bin", reader, false), 4);
+    EXPECT_FALSE(reader);
+    EXPECT_LT(PeakMemoryKiB() - before, 16l << 10);
+    // The true size still reads.
+    SetRecordField(bytes, 0, fmt::kSizeAt, static_cast<std::uint32_t>(content.size()));
+    Write("claim.dat", bytes);
+    CPackFile2 fixed;
+    ASSERT_EQ(fixed.Open("claim.dat"), 0);
+    EXPECT_EQ(Entry(fixed, "big.bin", true), content);
+}
+
 TEST_F(PackFile, AnArchiveFileThatWentAwayFailsEntryOpens) {
     qeltest::MessageBoxAnswer no(7);
     Write("gone.dat", qaf::BuildArchive(Entries()));

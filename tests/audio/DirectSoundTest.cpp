@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "QelTestSupport.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/DirectSound.h"
 
@@ -42,6 +43,8 @@ protected:
     void TearDown() override {
         for (auto* b : buffers) b->Release();
         if (ds) ds->Release();
+        // Tests that hold the devices let them go, for the tests after them.
+        HoldAudioDevices(false);
     }
 
     IDirectSoundBuffer* Make(DWORD flags, DWORD bytes, WAVEFORMATEX format, HRESULT* hr = nullptr) {
@@ -95,7 +98,7 @@ TEST(DirectSoundEnumerate, AnsweringZeroEndsTheList) {
 }
 
 TEST(DirectSoundCreateWithoutOutput, NoAudioOutputGivesNoObject) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    qeltest::ScopedEnvironment noOutput("SDL_AUDIODRIVER", "no-such-driver");
     IDirectSound* ds = reinterpret_cast<IDirectSound*>(0x1);
     EXPECT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DSERR_NODRIVER);
     EXPECT_EQ(ds, nullptr);

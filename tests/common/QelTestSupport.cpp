@@ -58,4 +58,16 @@ MessageBoxAnswer::~MessageBoxAnswer() {
         });
 }
 
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* before = std::getenv(name)) previous_ = before;
+    setenv(name, value, 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (previous_)
+        setenv(name_.c_str(), previous_->c_str(), 1);
+    else
+        unsetenv(name_.c_str());
+}
+
 }  // namespace qeltest

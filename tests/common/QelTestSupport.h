@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qeltest {
@@ -40,6 +41,21 @@ public:
 private:
     std::shared_ptr<int> count_;
     std::shared_ptr<std::string> lastText_;
+};
+
+// Sets an environment variable for the length of a test and puts back what
+// it was (or unsets it again), so that later tests of the same process see
+// the environment they started with.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
 };
 
 }  // namespace qeltest

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,5 +87,53 @@ TEST(Zlib, FailuresAnswerTwoAndLeaveTheOutSizeAlone) {
     EXPECT_EQ(zlib.Compress(source.data(), source.size(), out.data(), 10, produced), 2);
     EXPECT_EQ(produced, 1234);
 }
+
+// Inflating into a block that grows: the stated size must be the stream's
+// own, whether the block grows from its first guess or not.
+struct BlockCase {
+    const char* name;
+    std::size_t contentSize;
+    char fill;  // 0: text; else this byte throughout (compresses a thousandfold)
+    std::int64_t statedDelta;
+    std::size_t cutBytes;  // taken off the stream's end
+    int result;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+class ZlibBlock : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(ZlibBlock, GivesExactlyTheStatedSizeOrFails) {
+    const BlockCase& c = GetParam();
+    const std::string content = c.fill ? std::string(c.contentSize, c.fill) : Text(c.contentSize);
+    std::vector<unsigned char> packed = Deflate(content);
+    packed.resize(packed.size() - c.cutBytes);
+    const auto stated = static_cast<std::uint32_t>(static_cast<std::int64_t>(content.size()) +
+                                                   c.statedDelta);
+    std::shared_ptr<std::uint8_t[]> block;
+    int produced = -1;
+    EXPECT_EQ(CCompressZlib::DecompressToBlock(packed.data(), packed.size(), stated, block,
+                                               produced),
+              c.result);
+    if (c.result != 0) {
+        EXPECT_FALSE(block);
+        return;
+    }
+    EXPECT_EQ(produced, static_cast<int>(content.size()));
+    ASSERT_TRUE(block);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.get()), content.size()), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZlibBlock,
+    ::testing::Values(BlockCase{"Empty", 0, 0, 0, 0, 0}, BlockCase{"Text", 70000, 0, 0, 0, 0},
+                      BlockCase{"GrowsPastTheFirstGuess", 9 << 20, 'z', 0, 0, 0},
+                      BlockCase{"StatedOneShort", 70000, 0, -1, 0, 2},
+                      BlockCase{"StatedOneShortAfterGrowing", 9 << 20, 'z', -1, 0, 2},
+                      BlockCase{"StatedOneMore", 70000, 0, 1, 0, 2},
+                      BlockCase{"StatedFarMore", 70000, 0, 1 << 28, 0, 2},
+                      BlockCase{"StreamCutShort", 70000, 0, 0, 10, 2},
+                      BlockCase{"TrailerCutOff", 9 << 20, 'z', 0, 4, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

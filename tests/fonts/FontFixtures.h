@@ -6,10 +6,14 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "QelSDK/Auxiliary/QelText.h"
+#include "QelSDK/Graphic/QelFont.h"
+#include "QelSDK/Graphic/QelPlaneTransiter.h"
+#include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
 #include "platform/font/Font.h"
 
 namespace fonttest {
@@ -107,6 +111,35 @@ private:
         }
         return need;
     }
+};
+
+// A font whose cells are filled with one alpha, counting its
+// rasterisations; it can be told to fail.
+class StubFont : public QelSDK::IFont {
+public:
+    StubFont(std::string face, int width, int height, std::uint8_t alpha = 255)
+        : face_(std::move(face)), width_(width), height_(height), alpha_(alpha) {}
+    std::string GetFaceName() override { return face_; }
+    int GetWidth() override { return width_; }
+    int GetHeight() override { return height_; }
+    int Rasterize(std::shared_ptr<QelSDK::ISurfaceBuffer>& glyph, std::uint16_t code) override {
+        ++rasterized;
+        if (fail || failing.count(code)) return 1;
+        auto cell = std::make_shared<QelSDK::CSurfaceBufferMemory>();
+        cell->Create(QelSDK::IsDoubleWidthCode(code) ? 2 * width_ : width_, height_, QelSDK::PF_A8R8G8B8);
+        const std::uint8_t fill[4] = {0, 0, 0, alpha_};
+        QelSDK::CPlaneTransiter::Fill(cell.get(), nullptr, fill);
+        glyph = cell;
+        return 0;
+    }
+    int rasterized = 0;
+    bool fail = false;
+    std::set<std::uint16_t> failing;  // codes that fail
+
+private:
+    std::string face_;
+    int width_, height_;
+    std::uint8_t alpha_;
 };
 
 }  // namespace fonttest

@@ -22,35 +22,9 @@ using namespace QelSDK;
 using qeltest::LogCapture;
 using qeltest::MessageBoxAnswer;
 
+using fonttest::StubFont;
+
 namespace {
-
-// A font whose cells are filled with one alpha, counting its
-// rasterisations; it can be told to fail.
-class StubFont : public IFont {
-public:
-    StubFont(std::string face, int width, int height, std::uint8_t alpha = 255)
-        : face_(std::move(face)), width_(width), height_(height), alpha_(alpha) {}
-    std::string GetFaceName() override { return face_; }
-    int GetWidth() override { return width_; }
-    int GetHeight() override { return height_; }
-    int Rasterize(std::shared_ptr<ISurfaceBuffer>& glyph, std::uint16_t code) override {
-        ++rasterized;
-        if (fail) return 1;
-        auto cell = std::make_shared<CSurfaceBufferMemory>();
-        cell->Create(IsDoubleWidthCode(code) ? 2 * width_ : width_, height_, PF_A8R8G8B8);
-        const std::uint8_t fill[4] = {0, 0, 0, alpha_};
-        CPlaneTransiter::Fill(cell.get(), nullptr, fill);
-        glyph = cell;
-        return 0;
-    }
-    int rasterized = 0;
-    bool fail = false;
-
-private:
-    std::string face_;
-    int width_, height_;
-    std::uint8_t alpha_;
-};
 
 // Publishes a recording driver for the length of a test.
 class GlyphTest : public ::testing::Test {

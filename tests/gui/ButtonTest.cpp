@@ -121,45 +121,6 @@ TEST_F(CheckButtons, DraggingOffEndsThePressWithARelease) {
     EXPECT_FALSE(check_.IsCheck());
 }
 
-TEST_F(CheckButtons, ACopyReportsToItselfAndStartsWithoutListener) {
-    check_.SetCheck(true);
-    check_.SetPosition(100, 0);
-    CGUICheckButton copy(check_);
-    EXPECT_TRUE(copy.IsCheck());
-    EXPECT_EQ(copy.GetListener(), nullptr);
-    EXPECT_EQ(copy.GetId(), 5);
-    copy.SetListener(
-        std::make_shared<guitest::RecordingCheckListener>(journal_, "copy", Rect{0, 0, 10, 10}));
-    manager_.AddParts(6, &copy);
-    check_.SetPosition(300, 0);
-    journal_.Take();
-
-    ClickAt(105, 5);
-    EXPECT_THAT(journal_.Take(),
-                ElementsAre("copy focus 1", Event(6, 0), "copy press 1", Event(6, 101),
-                            "copy release 1", Event(6, 100), "copy click 1", Event(6, 300)));
-    EXPECT_FALSE(copy.IsCheck());
-    EXPECT_TRUE(check_.IsCheck());
-}
-
-TEST_F(CheckButtons, AnAssignedCheckButtonTakesListenerAndStateAndReportsToItself) {
-    check_.SetCheck(true);
-    CGUICheckButton target;
-    manager_.AddParts(1, &target);
-    target = check_;
-    EXPECT_TRUE(target.IsCheck());
-    EXPECT_EQ(target.GetListener(), check_.GetListener());
-    EXPECT_EQ(target.GetId(), 1);
-    journal_.Take();
-    // Both share one hit area; the lower id, the target, takes the click.
-    ClickAt(5, 5);
-    EXPECT_THAT(journal_.Take(),
-                ElementsAre("c focus 1", Event(1, 0), "c press 1", Event(1, 101), "c release 1",
-                            Event(1, 100), "c click 1", Event(1, 300)));
-    EXPECT_FALSE(target.IsCheck());
-    EXPECT_TRUE(check_.IsCheck());
-}
-
 TEST_F(CheckButtons, WithoutListenerEveryCallIsReportedAndSkipped) {
     CGUICheckButton bare;
     manager_.AddParts(0, &bare);

@@ -1,10 +1,15 @@
 // The part base: which calls reach the control, with which points, and in
 // which order focus, activity and events follow each other.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "GuiFixtures.h"
 #include "QelSDK/Auxiliary/QelText.h"
+#include "QelSDK/Etc/Gui/QelGUIButton.h"
+#include "QelSDK/Etc/Gui/QelGUICheckButton.h"
+#include "QelSDK/Etc/Gui/QelGUISlider.h"
+#include "QelSDK/Etc/Gui/QelGUITextBox.h"
 #include "QelTestSupport.h"
 #include "platform/window/MessageBox.h"
 
@@ -140,36 +145,20 @@ TEST_F(Parts, AnEventWithoutACallbackIsReportedAndGoesNowhere) {
     EXPECT_NE(boxes.LastText().find(SJIS("コールバックの設定がされていません")), std::string::npos);
 }
 
-TEST_F(Parts, ACopyTakesIdPositionAndFlagsButNoManagerOrCallback) {
-    CGUIManager manager;
-    manager.AddParts(3, &part_);
-    part_.SetEnableVisible(false, true);
-    journal_.Take();
-    {
-        ProbePart copy(part_);
-        EXPECT_EQ(copy.GetId(), 3);
-        EXPECT_FALSE(copy.IsEnable());
-        copy.Draw({}, nullptr);
-        EXPECT_THAT(journal_.Take(), ElementsAre("draw 10,20"));
-        qeltest::MessageBoxAnswer boxes(platform::IDNO);
-        copy.Notify(GUI_CLICKED);
-        EXPECT_EQ(boxes.Count(), 1);
-    }
-    // Destroying the copy left the source registered.
-    manager.Draw(nullptr);
-    EXPECT_THAT(journal_.Take(), ElementsAre("draw 10,20"));
-}
+// A manager holds its parts by address, so a part copied or moved (into a
+// growing vector, say) would drop out of it unseen: no part can be.
+template <class Part>
+class PartKinds : public ::testing::Test {};
 
-// Assignment gives a part another's fields; its registration under its old
-// id ends, since that entry no longer matches it.
-TEST_F(Parts, AnAssignedPartLeavesItsManager) {
-    CGUIManager manager;
-    ProbePart other(journal_);
-    manager.AddParts(8, &other);
-    static_cast<CGUIParts&>(other) = part_;
-    EXPECT_EQ(other.GetId(), 3);
-    manager.Draw(nullptr);
-    EXPECT_THAT(journal_.Take(), IsEmpty());
+using PartTypes =
+    ::testing::Types<CGUIParts, ProbePart, CGUIButton, CGUICheckButton, CGUISlider, CGUITextBox>;
+TYPED_TEST_SUITE(PartKinds, PartTypes);
+
+TYPED_TEST(PartKinds, AreNeitherCopiedNorMoved) {
+    EXPECT_FALSE(std::is_copy_constructible_v<TypeParam>);
+    EXPECT_FALSE(std::is_copy_assignable_v<TypeParam>);
+    EXPECT_FALSE(std::is_move_constructible_v<TypeParam>);
+    EXPECT_FALSE(std::is_move_assignable_v<TypeParam>);
 }
 
 }  // namespace

@@ -58,7 +58,13 @@ const EditCase kEditCases[] = {
     {"BackspaceAtTheStartDoesNothing", Lefts({T("ab")}, 2, {T("\b")}), "ab", 0},
     {"BackspaceInside", Lefts({T("日本語")}, 1, {T("\b")}), "日語", 2},
     {"SingleControlBytesAreIgnored", {T("\t"), T("\n"), T("\r"), T("\x1b")}, "", 0},
-    {"ControlBytesInALongerTextGoIn", {T("a\t")}, "a\t", 2},
+    // Each control byte acts where it stands in the frame's text; none is
+    // ever stored.
+    {"ControlBytesInALongerTextAreNotStored", {T("a\t")}, "a", 1},
+    {"TwoBackspacesInOneFrame", {T("abcd"), T("\b\b")}, "ab", 2},
+    {"BackspaceWhereItStandsInTheFrame", {T("abcd"), T("xy\bz")}, "abcdxz", 6},
+    {"BackspaceAfterATwoByteCharacterOfTheSameFrame", {T("a日\b")}, "a", 1},
+    {"ControlBytesAmongCharacters", {T("a\r日\x01" "b\x7f\x1b")}, "a日b", 4},
     {"AByteTypedIntoAFullTextIsDropped", {T(k30), T("y")}, k30, 30},
     {"ATwoByteCharacterAfter29BytesIsDroppedWhole", {T(k29), T("日")}, k29, 29},
     {"TypingInsideAFullTextPushesTheLastCharacterOut", Lefts({T(k28 + "日")}, 29, {T("y")}),

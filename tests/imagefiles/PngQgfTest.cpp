@@ -222,6 +222,10 @@ TEST(QgfRead, BitsGiveTheirFormatsAndTheEightBitPaletteComesFirst) {
 
 TEST(QgfRead, HostileHeadersAndDamagedBodiesAreRefused) {
     const Bytes body = QgfBody(4, 4, 24);
+    // A small file whose body truly inflates to a mebibyte, far past what
+    // 4 x 4 pixels need: the block would be sized by the claim.
+    Bytes bloated = body;
+    bloated.resize(1 << 20, 0);
     struct Case {
         const char* what;
         Bytes file;
@@ -237,6 +241,7 @@ TEST(QgfRead, HostileHeadersAndDamagedBodiesAreRefused) {
         {"body shorter than the pixels",
          MakeQgf(4, 4, 24, Bytes(body.begin(), body.begin() + 40), 48), 5},
         {"a declared size past a whole body is harmless", MakeQgf(4, 4, 24, body, 58), 0},
+        {"a body inflating to a mebibyte for 48 bytes of pixels", MakeQgf(4, 4, 24, bloated), 5},
     };
     for (const Case& c : cases) {
         CImageFileQGF qgf;

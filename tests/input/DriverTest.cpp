@@ -306,10 +306,10 @@ TEST_F(Drivers, WheelSumsItsNotches) {
     ASSERT_EQ(raw->Open(), 0);
     platform::SendMessage(Hwnd(), platform::WM_MOUSEWHEEL,
                           static_cast<platform::WPARAM>(0xFF88u) << 16, 0);  // -120
+    Push(Motion(7, 9));
+    Pump();
     raw->GetState(axes, buttons);
-    // The cursor has not moved from the desktop's corner; the window's
-    // client area starts at (100, 50).
-    EXPECT_EQ(axes, (std::vector<int>{-100, -50, -120}));
+    EXPECT_EQ(axes, (std::vector<int>{7, 9, -120}));
     EXPECT_EQ(buttons.size(), 3u);
 }
 

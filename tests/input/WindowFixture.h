@@ -25,6 +25,12 @@ protected:
         window_ = std::make_unique<QelSDK::CWindow>();
         window_->SetPosition(100, 50);
         ASSERT_EQ(window_->Create(0, "input", 640, 480), 0);
+        // The platform keeps the buttons and the application's activity for
+        // the whole process: start each test with none held and inactive,
+        // whatever the tests before it left.
+        for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
+            Push(Button(false, button));
+        Push(Focus(false));
         Pump();
     }
     void TearDown() override {

@@ -78,6 +78,22 @@ TEST_F(SEPlayer, PausingDropsPlaysButRemembersEndlessLoops) {
     EXPECT_TRUE(se.IsPlay(3)) << "looping";
 }
 
+TEST_F(SEPlayer, ALoopSwitchedOffAndOnSoonAfterItsStartResumes) {
+    // A resume is not a new play: the re-trigger guard does not hold it.
+    ASSERT_EQ(se.Load(3, "short.wav", false), 0);
+    for (int after = 0; after <= 7; ++after) {
+        se.Stop(3);
+        se.Play(3, -1);
+        for (int f = 0; f < after; ++f) Frame();
+        se.Pause(true);
+        Frame();
+        se.Pause(false);
+        EXPECT_TRUE(se.IsPlay(3)) << "switched off " << after << " frames after the start";
+        for (int f = 0; f < 3; ++f) Frame();
+        EXPECT_TRUE(se.IsPlay(3)) << "still looping, " << after << " frames after the start";
+    }
+}
+
 TEST_F(SEPlayer, CountZeroPlaysOnceButIsKeptAsAnEndlessMark) {
     ASSERT_EQ(se.Load(11, "short.wav", false), 0);
     se.Play(11, 0);

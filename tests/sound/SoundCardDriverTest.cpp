@@ -26,20 +26,26 @@ std::string ExpectedReport() {
 }
 
 TEST(SoundDevice, NothingIsPublishedBeforeADeviceIsCreated) {
-    EXPECT_EQ(GetSoundCardDriver(), nullptr);
-    EXPECT_EQ(GetSoundDecoderFactory(), nullptr);
+    // What is published is never cleared, so the question is asked of a
+    // fresh process: the test executable started again for this test alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(GetSoundCardDriver() == nullptr && GetSoundDecoderFactory() == nullptr
+                              ? 0
+                              : 1),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SoundDevice, WithoutAnAudioOutputCreationFailsAndNothingIsPublished) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    qeltest::ScopedEnvironment noOutput("SDL_AUDIODRIVER", "no-such-driver");
     qeltest::LogCapture log;
     CSoundDevice device;
     auto driver = std::make_shared<CSoundCardDriverDS>(0);
     EXPECT_EQ(driver->Create(44100, 16, 2), 1);
+    const auto factoryBefore = GetSoundDecoderFactory();
     EXPECT_EQ(device.Create(driver, {44100, 16, 2}), 1);
     EXPECT_EQ(log.Count(SJIS("サウンドドライバの作成に失敗")), 1);
     EXPECT_EQ(GetSoundCardDriver(), nullptr);
-    EXPECT_EQ(GetSoundDecoderFactory(), nullptr);
+    EXPECT_EQ(GetSoundDecoderFactory(), factoryBefore) << "a failed creation publishes nothing";
 }
 
 TEST_F(SoundTest, CreationPublishesTheDriverAndAFactoryAndStartsTheSilentBuffer) {

@@ -205,6 +205,24 @@ TEST_F(LoadedSounds, ALoopingStreamGoesBackToItsLoopStart) {
         ASSERT_EQ(FrameOf(all, frames + k), (44100 + k) % 30000) << "after the loop point";
 }
 
+TEST_F(LoadedSounds, AVeryShortLoopFillsTheWholeRing) {
+    // 100 frames go round hundreds of times within one fill of the ring.
+    folder.WriteFile("tick.wav", MakeWave(44100, 2, CountingFrames(2, 100)));
+    DrivenStream stream;
+    ASSERT_EQ(stream.Load("tick.wav"), 0);
+    stream.SetLoop(true);
+    // The first fill was made before the loop was set: take a fresh one.
+    stream.SetPosition(0);
+    stream.Play();
+    std::vector<std::int16_t> all;
+    for (int step = 0; step < 8; ++step) {  // 2 s, past a refill of the ring
+        auto out = Render(44100 / 4);
+        all.insert(all.end(), out.begin(), out.end());
+        stream.Refill();
+    }
+    for (int i = 0; i < 2 * 44100; ++i) ASSERT_EQ(FrameOf(all, i), i % 100) << "frame " << i;
+}
+
 TEST_F(LoadedSounds, SetPositionSeeksAndPlacesTheRingCursor) {
     folder.WriteFile("bgm.wav", MakeWave(44100, 2, CountingFrames(2, 4 * 44100)));
     DrivenStream stream;
@@ -235,6 +253,48 @@ TEST_F(LoadedSounds, AStreamTellsTheLevelOfTheFrameBeingPlayed) {
     Render(10);
     EXPECT_TRUE(stream.GetCurrentLevel(&level));
     EXPECT_FLOAT_EQ(level, 100.0f);
+}
+
+// 8-bit samples are unsigned around 0x80: their silence is 0x80, and their
+// level is read around it.
+struct EightBitCase {
+    char fill;
+    float level;
+};
+
+void PrintTo(const EightBitCase& c, std::ostream* os) {
+    *os << "byte " << static_cast<int>(static_cast<unsigned char>(c.fill));
+}
+
+class EightBitStreams : public LoadedSounds, public ::testing::WithParamInterface<EightBitCase> {
+};
+
+TEST_P(EightBitStreams, LevelIsReadAroundTheMiddle) {
+    // Half a second, so that the first fill of the ring passes its end.
+    folder.WriteFile("voice.wav", Riff(Chunk("fmt ", WaveFormatData(44100, 8, 1)) +
+                                       Chunk("data", std::string(22050, GetParam().fill))));
+    DrivenStream stream;
+    ASSERT_EQ(stream.Load("voice.wav"), 0);
+    stream.Play();
+    Render(100);
+    float level = -1;
+    EXPECT_TRUE(stream.GetCurrentLevel(&level));
+    EXPECT_NEAR(level, GetParam().level, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, EightBitStreams,
+                         ::testing::Values(EightBitCase{'\x80', 0.0f}, EightBitCase{'\x00', 100.0f},
+                                           EightBitCase{'\x7f', 53.33f},
+                                           EightBitCase{'\xff', 99.92f}));
+
+TEST_F(LoadedSounds, AnEightBitStreamEndsInSilenceNotAThump) {
+    folder.WriteFile("voice.wav", Riff(Chunk("fmt ", WaveFormatData(44100, 8, 1)) +
+                                       Chunk("data", std::string(22050, '\x80'))));
+    DrivenStream stream;
+    ASSERT_EQ(stream.Load("voice.wav"), 0);
+    stream.Play();
+    auto out = Render(44100 * 9 / 10);
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << "sample " << i;
 }
 
 TEST_F(LoadedSounds, ReleasingAStreamDoesNotWaitOutItsRefillSleep) {

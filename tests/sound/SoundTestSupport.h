@@ -25,6 +25,7 @@ protected:
         mixer = platform::CurrentAudioMixer();
         ASSERT_TRUE(mixer);
     }
+    void TearDown() override { platform::HoldAudioDevices(false); }
 
     // Mixes `frames` frames of output and answers them (16-bit stereo).
     std::vector<std::int16_t> Render(int frames) {

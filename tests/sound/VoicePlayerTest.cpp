@@ -102,6 +102,24 @@ TEST_F(VoicePlayer, AMissingVoiceIsReportedAndEndsTheList) {
     EXPECT_TRUE(voice.IsEnd()) << "neither the missing voice nor the one after it plays";
 }
 
+TEST_F(VoicePlayer, AVoiceThatGetsNoBufferIsReportedOnceAndNeverPlays) {
+    // Three channels open as a file but no buffer takes them.
+    folder.WriteFile("wide.wav",
+                     Riff(Chunk("fmt ", WaveFormatData(44100, 16, 3)) +
+                          Chunk("data", std::string(3 * 2 * 4410, '\x10'))));
+    MessageBoxAnswer answer(platform::IDNO);
+    CVoicePlayer voice;
+    voice.Initialize(false);
+    voice.LoadFile("wide.wav");
+    EXPECT_EQ(answer.Count(), 1);
+    EXPECT_EQ(log.Count(SJIS("wide.wav のバッファ作成に失敗")), 1);
+    for (int i = 0; i < 3; ++i) voice.Play(0);
+    voice.PlayAll();
+    EXPECT_EQ(answer.Count(), 1) << "playing it does nothing, without reports";
+    EXPECT_TRUE(voice.IsEnd());
+    EXPECT_EQ(voice.GetLevel(0), 0.0f);
+}
+
 TEST_F(VoicePlayer, ThreadedANewerLoadDiscardsEarlierLoadsAndPlaysButNotOtherCommands) {
     MessageBoxAnswer answer(platform::IDNO);
     CVoicePlayer voice;
@@ -140,6 +158,25 @@ TEST_F(VoicePlayer, ThreadedStopAllAndDestructionEndPromptly) {
     auto start = Clock::now();
     voice.reset();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST_F(VoicePlayer, ThreadedIsEndAnswersWhileTheWorkerIsBusy) {
+    // Auto mode and lip-sync ask every frame: the answer must not wait for
+    // a command the worker is carrying out (here fading out 20 channels,
+    // 20 ms or more each).
+    CVoicePlayer voice;
+    voice.Initialize(true);
+    voice.Load(std::vector<std::string>(20, "a.wav"));
+    voice.PlayAll();
+    WaitUntil([&] { return voice.GetLevel(19) > 0; });
+    ASSERT_FALSE(voice.IsEnd());
+    voice.StopAll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the fades are under way
+    const auto start = Clock::now();
+    EXPECT_FALSE(voice.IsEnd()) << "the command being carried out is not ended";
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    WaitUntil([&] { return voice.IsEnd(); });
+    EXPECT_TRUE(voice.IsEnd());
 }
 
 }  // namespace

@@ -192,6 +192,23 @@ TEST_F(SaveSequence, FileFailingInTurnAnswersFailureAndKeepsTheIndex) {
     }
 }
 
+// A file that cannot even be written beside its target: nothing of the
+// save is replaced.
+TEST_F(SaveSequence, FileThatCannotBeWrittenReplacesNothing) {
+    ASSERT_EQ(game_.saves.Save(4, "old", -1), 0);
+    const std::map<std::string, std::string> before = DataFiles();
+    fs::remove(Path() / "data/SaveData004.dat");
+    fs::create_directory(Path() / "data/SaveData004.dat");  // in the way of the save data
+    game_.systemData->SetStamp(4);
+    game_.resumeBytes = "new resume";
+    EXPECT_EQ(game_.saves.Save(4, "new", -1), 1);
+    EXPECT_EQ(game_.index.GetEntry(4).comment, "old");
+    std::map<std::string, std::string> after = DataFiles();
+    std::map<std::string, std::string> expected = before;
+    expected.erase("SaveData004.dat");
+    EXPECT_EQ(after, expected);
+}
+
 // A save ended by a kill just before each of its renames in turn. After
 // every one the index loads, each slot it lists loads, the system data is
 // whole, and the other slot is byte for byte as it was.

@@ -169,7 +169,8 @@ public:
     // it, 2 and 3 in columns. 1 when some character had no glyph.
     int DrawText(const D3DXVECTOR2& point, const std::shared_ptr<IFont>& font,
                  const COLOR32& color, const std::string& text, int limit, unsigned int layout);
-    // The device's glyph cache (null until the glyph textures exist).
+    // The device's glyph cache: trimmed at every Flip, emptied by every
+    // screen-mode change.
     CTextuerFontCache* GetGlyphCache() const { return glyphCache_.get(); }
 
 private:

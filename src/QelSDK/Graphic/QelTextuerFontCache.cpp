@@ -17,7 +17,7 @@ CTextuerFontCache::CTextuerFontCache(std::int64_t firstUse) : m_useCounter(first
 
 CTextuerFontCache::~CTextuerFontCache() { Clear(); }
 
-CTextuerFontChar CTextuerFontCache::Get(std::shared_ptr<IFont>& font, std::uint16_t code) {
+CTextuerFontChar CTextuerFontCache::Get(const std::shared_ptr<IFont>& font, std::uint16_t code) {
     AssertReport(QEL_HERE, !font, "NULL");
     if (!font) return CTextuerFontChar();
     GLYPHKEY key{font->GetFaceName(), font->GetWidth(), font->GetHeight(), code};

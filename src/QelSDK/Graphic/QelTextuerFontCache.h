@@ -47,7 +47,7 @@ public:
     // The cached glyph texture (its use is stamped anew), else a new one.
     // When the character cannot be made, or after the report of an empty
     // font, a glyph that holds nothing; nothing is cached then.
-    CTextuerFontChar Get(std::shared_ptr<IFont>& font, std::uint16_t code);
+    CTextuerFontChar Get(const std::shared_ptr<IFont>& font, std::uint16_t code);
     // Drops the least recently used entries while more than the capacity
     // are held.
     void Trim();

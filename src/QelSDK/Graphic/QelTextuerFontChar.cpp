@@ -36,7 +36,7 @@ void CTextuerFontChar::OnLostDevice() { m_pTextuerBuffer.reset(); }
 
 int CTextuerFontChar::OnResetDevice() {
     if (!m_pFont) return 0;
-    std::shared_ptr<IFont> font = m_pFont;
+    const std::shared_ptr<IFont> font = m_pFont;  // Create replaces the member
     return Create(font, m_code);
 }
 
@@ -45,7 +45,7 @@ void CTextuerFontChar::Release() {
     m_pFont.reset();
 }
 
-int CTextuerFontChar::Create(std::shared_ptr<IFont>& font, std::uint16_t code) {
+int CTextuerFontChar::Create(const std::shared_ptr<IFont>& font, std::uint16_t code) {
     m_pTextuerBuffer.reset();
     AssertReport(QEL_HERE, !font, SJIS("フォントが作成されていません"));
     if (!font) return 2;

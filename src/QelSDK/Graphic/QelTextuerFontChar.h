@@ -35,7 +35,7 @@ public:
     // 0 made; 1 no texture could be made for the cell; 2 the font failed
     // to rasterise (or there is none, after its report). On failure the
     // glyph holds no texture.
-    virtual int Create(std::shared_ptr<IFont>& font, std::uint16_t code);
+    virtual int Create(const std::shared_ptr<IFont>& font, std::uint16_t code);
 
     // The cell: the font's width (twice it for a double-width code) and
     // height. Both report a glyph that holds no font and answer 0.

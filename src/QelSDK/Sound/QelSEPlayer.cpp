@@ -46,6 +46,11 @@ void CSEPlayer::Play(unsigned slot, int count) {
     if (!s.sound) return;
     // 1 to 5 frames after a start the same effect is not started again.
     if (s.framesSinceStart != 0 && s.framesSinceStart < retriggerGuard_) return;
+    Start(slot, count);
+}
+
+void CSEPlayer::Start(unsigned slot, int count) {
+    SLOT& s = slots_[slot];
     if (s.sound->IsPlay()) Stop(slot);
     if (count < 0) {
         s.sound->SetLoop(true);
@@ -109,8 +114,12 @@ void CSEPlayer::Pause(bool pause) {
         }
         return;
     }
-    for (unsigned i = 0; i < slots_.size(); ++i)
-        if (slots_[i].playsLeft == -1) Play(i, -1);
+    // A resume is not a new play, so the re-trigger guard does not hold it.
+    for (unsigned i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].playsLeft != -1) continue;
+        AssertReport(QEL_HERE, !slots_[i].sound, SJIS("ＳＥが読み込まれていません"));
+        if (slots_[i].sound) Start(i, -1);
+    }
 }
 
 void CSEPlayer::Update() {

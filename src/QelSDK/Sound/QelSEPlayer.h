@@ -47,6 +47,8 @@ private:
     };
 
     SLOT* Loaded(unsigned slot);
+    // Starts a loaded slot's effect, past the re-trigger guard.
+    void Start(unsigned slot, int count);
     int VolumeOf(const SLOT& s) const;
 
     std::vector<SLOT> slots_;

@@ -14,9 +14,6 @@ namespace {
 
 constexpr int kIdleWaitMs = 100;
 constexpr int kPlayingWaitMs = 500;
-// A loop shorter than one request wraps again, but a loop that yields no
-// frames at all must not hold the refill forever.
-constexpr int kMaxWrapsPerDecode = 64;
 
 // Frames of `ms` milliseconds at `rate`, within 0 and the int range.
 int FramesOf(int rate, int ms) {
@@ -108,11 +105,15 @@ int CSoundPCMStream::Load(const std::string& fileName) {
     fileName_ = fileName;
     if (!buffer || buffer->Create(rate_, bits_, channels_, RingFrames()) != 0) {
         LogMessage(QEL_HERE, 0, SJIS("%s のバッファ作成に失敗"), fileName.c_str());
+        // Without a buffer nothing is loaded: the name goes with the format,
+        // so that players skip the sound instead of reporting every call.
         rate_ = bits_ = channels_ = 0;
+        fileName_.clear();
+        decoder_.reset();
         return 2;
     }
     buffer_ = std::move(buffer);
-    pcm_.assign(static_cast<std::size_t>(RingFrames()) * FrameBytes(), 0);
+    pcm_.assign(static_cast<std::size_t>(RingFrames()) * FrameBytes(), SilenceByte());
     Fill(0, RingFrames() / 2);
     worker_.SetFunction([this](const std::atomic<bool>* stop) { return RefillLoop(stop); });
     worker_.Start(2);
@@ -141,14 +142,16 @@ void CSoundPCMStream::Decode(std::uint8_t* destination, int frames) {
     unsigned want = static_cast<unsigned>(std::max(0, frames));
     unsigned got = decoder_->Read(destination, want);
     // The sound ended inside this piece: go round to the loop start as often
-    // as the piece needs, or close it with silence.
-    for (int wraps = 0; loop_ && got < want && wraps < kMaxWrapsPerDecode; ++wraps) {
+    // as the piece needs, or close it with silence. Every wrap yields frames
+    // or ends the filling, so even a loop of one frame fills the piece.
+    while (loop_ && got < want) {
         decoder_->Seek(loopStart_, kSoundSeekBegin);
         unsigned more = decoder_->Read(destination + got * frameBytes, want - got);
         if (more == 0) break;
         got += more;
     }
-    if (got < want) std::memset(destination + got * frameBytes, 0, (want - got) * frameBytes);
+    if (got < want)
+        std::memset(destination + got * frameBytes, SilenceByte(), (want - got) * frameBytes);
     writeFrame_ = (writeFrame_ + frames) % RingFrames();
 }
 
@@ -188,8 +191,14 @@ bool CSoundPCMStream::GetCurrentSample(int* sample) {
     if (!buffer_ || !buffer_->IsPlaying()) return false;
     int c = 0;
     buffer_->GetPosition(&c, nullptr);
-    std::size_t offset =
-        static_cast<std::size_t>(FrameBytes()) * static_cast<std::size_t>(c) & ~std::size_t{1};
+    std::size_t offset = static_cast<std::size_t>(FrameBytes()) * static_cast<std::size_t>(c);
+    if (bits_ == 8) {
+        // Unsigned around 0x80, scaled to the 16-bit range.
+        if (offset >= pcm_.size()) return false;
+        *sample = (static_cast<int>(pcm_[offset]) - 0x80) * 256;
+        return true;
+    }
+    offset &= ~std::size_t{1};
     if (offset + 2 > pcm_.size()) return false;
     std::int16_t value;
     std::memcpy(&value, pcm_.data() + offset, 2);

@@ -51,6 +51,8 @@ private:
             std::min<std::int64_t>(std::int64_t{rate_} * 2, std::numeric_limits<int>::max()));
     }
     int FrameBytes() const { return bits_ / 8 * channels_; }
+    // Silence of the format: 8-bit samples are unsigned around 0x80.
+    int SilenceByte() const { return bits_ == 8 ? 0x80 : 0; }
     // Frames the play cursor moved since it was last seen.
     int CursorAdvance(int cursor) const;
     void Fill(int start, int frames);

@@ -47,6 +47,7 @@ void CVoicePlayer::Post(VOICECOMMAND command) {
     }
     queueLock_.Enter();
     queue_.push_back(std::move(command));
+    ++pending_;
     queueLock_.Leave();
 }
 
@@ -119,15 +120,14 @@ bool CVoicePlayer::IsEnd() {
             if (sound && sound->IsPlay()) return false;
         return true;
     }
+    // A command waiting or being carried out counts as not ended; with none
+    // the worker is idle, so the channels' lock is free at once.
+    if (pending_.load() > 0) return false;
     stateLock_.Enter();
     bool playing = std::any_of(channels_.begin(), channels_.end(),
                                [](const auto& sound) { return sound && sound->IsPlay(); });
     stateLock_.Leave();
-    if (playing) return false;
-    queueLock_.Enter();
-    bool empty = queue_.empty();
-    queueLock_.Leave();
-    return empty;
+    return !playing;
 }
 
 float CVoicePlayer::LevelOf(int channel) {
@@ -158,8 +158,14 @@ bool CVoicePlayer::RunNext() {
                                    [](const VOICECOMMAND& c) { return c.kind == kVoiceLoad; });
     if (newestLoad != queue_.rend()) {
         auto end = std::prev(newestLoad.base());
-        for (auto it = queue_.begin(); it != end;)
-            it = DiscardedByNewerLoad(*it) ? queue_.erase(it) : std::next(it);
+        for (auto it = queue_.begin(); it != end;) {
+            if (!DiscardedByNewerLoad(*it)) {
+                ++it;
+                continue;
+            }
+            it = queue_.erase(it);
+            --pending_;
+        }
     }
     VOICECOMMAND command = queue_.front();
     queueLock_.Leave();
@@ -172,6 +178,7 @@ bool CVoicePlayer::RunNext() {
 
     queueLock_.Enter();
     queue_.pop_front();
+    --pending_;
     queueLock_.Leave();
     return true;
 }

@@ -47,7 +47,8 @@ public:
     void StopAll();
     void SetVolume(int volume);
     void SetMute(bool mute);
-    // No channel plays and, when threaded, nothing waits in the queue.
+    // No channel plays and, when threaded, nothing waits in the queue or is
+    // being carried out. Never waits for the worker (asked every frame).
     bool IsEnd();
     // The channel's level from 0 to 100; 0 when it does not play.
     float GetLevel(int channel);
@@ -75,6 +76,8 @@ private:
     bool mute_ = false;
     int volume_ = 5000;
     std::atomic<bool> loading_{false};
+    // Commands posted and not yet carried out to the end (threaded).
+    std::atomic<int> pending_{0};
     bool threaded_ = false;
 };
 

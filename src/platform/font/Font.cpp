@@ -49,9 +49,10 @@ struct Registry {
     }
 };
 
+// Never destroyed: fonts held by other static objects end after it would.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 // Cuts a face name at the limit without splitting a double-byte character.

@@ -194,14 +194,13 @@ int CPackFile2::InflateEntry(const Record& record, std::int64_t start,
         record.storedSize > 0 ? range.Read(stored.data(), static_cast<int>(record.storedSize)) : 0;
     range.Close();
 
-    auto block = std::shared_ptr<std::uint8_t[]>(
-        new std::uint8_t[std::max<std::uint32_t>(record.size, 1)]());
+    // The block grows as inflation delivers, so a size the stream does not
+    // hold costs nothing.
+    std::shared_ptr<std::uint8_t[]> block;
     int produced = 0;
-    CCompressZlib zlib;
     bool ok = got == static_cast<int>(record.storedSize) &&
-              zlib.Decompress(stored.data(), record.storedSize, block.get(), record.size,
-                              produced) == 0 &&
-              produced == static_cast<int>(record.size);
+              CCompressZlib::DecompressToBlock(stored.data(), record.storedSize, record.size,
+                                               block, produced) == 0;
     if (!ok) {
         AssertReport(QEL_HERE, true, SJIS("展開サイズが違います %d %d"),
                      static_cast<int>(record.size), produced);

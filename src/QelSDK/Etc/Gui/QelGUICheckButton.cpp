@@ -28,20 +28,6 @@ private:
 
 CGUICheckButton::CGUICheckButton() { Wire(); }
 
-CGUICheckButton::CGUICheckButton(const CGUICheckButton& other)
-    : CGUIParts(other), checked_(other.checked_) {
-    Wire();
-}
-
-CGUICheckButton& CGUICheckButton::operator=(const CGUICheckButton& other) {
-    if (this == &other) return *this;
-    static_cast<CGUIParts&>(inner_) = static_cast<const CGUIParts&>(other.inner_);
-    listener_ = other.listener_;
-    checked_ = other.checked_;
-    Wire();
-    return *this;
-}
-
 void CGUICheckButton::Wire() {
     inner_.SetId(0);
     inner_.SetCallback([this](int id, int code) { OnInnerEvent(id, code); });

@@ -27,12 +27,9 @@ public:
 class CGUICheckButton : public CGUIParts {
 public:
     CGUICheckButton();
-    // A copy takes the part fields and the checked state, gets a new inner
-    // button of its own and no listener.
-    CGUICheckButton(const CGUICheckButton& other);
-    // Takes the inner button's part fields, the listener and the checked
-    // state; the inner button goes on reporting to this check button.
-    CGUICheckButton& operator=(const CGUICheckButton& other);
+    // The inner button reports to this object by address.
+    CGUICheckButton(const CGUICheckButton&) = delete;
+    CGUICheckButton& operator=(const CGUICheckButton&) = delete;
     ~CGUICheckButton() override = default;
 
     void SetListener(const std::shared_ptr<CheckButtonListener>& listener) { listener_ = listener; }

@@ -5,28 +5,8 @@
 
 namespace QelSDK {
 
-CGUIParts::CGUIParts(const CGUIParts& other) { CopyFields(other); }
-
-CGUIParts& CGUIParts::operator=(const CGUIParts& other) {
-    if (this == &other) return *this;
-    if (manager_) manager_->Detach(this);
-    callback_ = GUIEventCallback();
-    focused_ = false;
-    active_ = false;
-    CopyFields(other);
-    return *this;
-}
-
 CGUIParts::~CGUIParts() {
     if (manager_) manager_->Detach(this);
-}
-
-void CGUIParts::CopyFields(const CGUIParts& other) {
-    id_ = other.id_;
-    x_ = other.x_;
-    y_ = other.y_;
-    enabled_ = other.enabled_;
-    visible_ = other.visible_;
 }
 
 void CGUIParts::SetEnableVisible(bool enabled, bool visible) {

@@ -38,13 +38,11 @@ using GUIEventCallback = std::function<void(int partId, int eventCode)>;
 class CGUIParts {
 public:
     CGUIParts() = default;
-    // A copy takes id, position and the enabled and visible flags; it
-    // belongs to no manager, has no callback and is neither focused nor
-    // active until it is added.
-    CGUIParts(const CGUIParts& other);
-    // The same fields as the copy; a part that belonged to a manager leaves
-    // it first, since its entry there is under the old id.
-    CGUIParts& operator=(const CGUIParts& other);
+    // A manager holds its parts by address, so a part is never copied or
+    // moved: a copy would silently stand outside the manager. Scenes keep
+    // their parts in place (members, or by pointer in their containers).
+    CGUIParts(const CGUIParts&) = delete;
+    CGUIParts& operator=(const CGUIParts&) = delete;
     // A registered part leaves its manager, so the manager keeps no dangling
     // entry.
     virtual ~CGUIParts();
@@ -112,7 +110,6 @@ protected:
 private:
     friend class CGUIManager;
 
-    void CopyFields(const CGUIParts& other);
     GUIPOINT Relative(GUIPOINT point) const { return {point.x - x_, point.y - y_}; }
 
     GUIEventCallback callback_;

@@ -25,6 +25,11 @@ size_t OffsetOf(const std::string& text, int index) {
     return offset;
 }
 
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
 }  // namespace
 
 bool TextBoxListener::HitTest(GUIPOINT) { return false; }
@@ -108,25 +113,27 @@ void CGUITextBox::OnKeyDown(int key) {
 }
 
 void CGUITextBox::OnText(const std::string& typed) {
-    if (typed.size() == 1) {
-        switch (static_cast<unsigned char>(typed[0])) {
-            case 8:
-                Backspace();
-                return;
-            case 9:
-            case 10:
-            case 13:
-            case 27:
-                Cut();
-                return;
-            default:
-                break;
-        }
+    // Each control byte acts where it stands in the frame's text, and none
+    // is stored: Backspace takes the character before the caret, the others
+    // (Enter, Tab, Esc and the rest) do nothing here. The characters between
+    // them go in as one run. A control byte is never part of a two-byte
+    // character: CP932 trail bytes start at 0x40.
+    size_t start = 0;
+    while (start <= typed.size()) {
+        size_t end = start;
+        while (end < typed.size() && !IsControlByte(typed[end])) ++end;
+        if (end > start) Insert(typed.substr(start, end - start));
+        if (end == typed.size()) break;
+        if (typed[end] == 8) Backspace();
+        start = end + 1;
     }
-    // A longer text goes in whole, control bytes included.
+    Cut();
+}
+
+void CGUITextBox::Insert(const std::string& characters) {
     size_t caret = CaretOffset();
-    text_.insert(caret, typed);
-    caret_ = static_cast<int>(caret + typed.size());
+    text_.insert(caret, characters);
+    caret_ = static_cast<int>(caret + characters.size());
     Cut();
 }
 

@@ -62,6 +62,8 @@ private:
     // The caret clamped into the text, where every edit starts.
     size_t CaretOffset() const;
     void Backspace();
+    // Puts characters in at the caret and moves the caret past them.
+    void Insert(const std::string& characters);
     // Cuts the text to the longest beginning of at most the maximum bytes
     // that splits no two-byte character.
     void Cut();

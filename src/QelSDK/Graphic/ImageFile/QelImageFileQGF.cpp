@@ -15,6 +15,10 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 128;
 const std::string kMagic = "QGFFile";
+// How far the stated inflated size may pass what the pixels need. The
+// block is as large as the statement, so a larger one is refused instead
+// of being taken on trust.
+constexpr std::uint64_t kInflatedSlack = 4096;
 
 }  // namespace
 
@@ -50,7 +54,7 @@ int CImageFileQGF::Load(const ImageBytes& bytes) {
     if (!IsSurfaceSizeAllowed(width, height)) return kSizeRefused;
     const std::uint64_t needed = paletteBytes + PackedSurfaceBytes(width, height, bits);
     const std::uint64_t body = bytes.size() - kHeaderSize;
-    if (body > UINT32_MAX || inflated < needed ||
+    if (body > UINT32_MAX || inflated < needed || inflated > needed + kInflatedSlack ||
         inflated > body * CCompressZlib::kMaxInflateRatio + 64) {
         return kSizeRefused;
     }

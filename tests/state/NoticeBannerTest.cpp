@@ -1,0 +1,107 @@
+#include <string>
+#include <vector>
+
+#include "CNoticeBanner.h"
+#include "QelSDK/Graphic/QelRenderDevice.h"
+#include "RenderState.h"
+
+namespace {
+
+using namespace QelSDK;
+
+class NoticeBanner : public statetest::RenderGameFolder {
+protected:
+    NoticeBanner() {
+        WritePicture("system/GameEnd/parts01.png", 256, 320);
+        RENDERDEVICEPARAM p;
+        p.screenMode = 2;
+        EXPECT_EQ(device_.Create(driver, &p), 0);
+        banner_.Init();
+    }
+
+    // One frame of the main loop; the alpha drawn, or -1 for no draw.
+    int Frame() {
+        banner_.Update();
+        driver->draws.clear();
+        driver->ClearCalls();
+        banner_.Draw(device_);
+        if (driver->draws.empty()) return -1;
+        return int(driver->draws.back().Vertex<VERTEX_XYZRHW_DIFFUSE_TEX1>(0).color >> 24);
+    }
+
+    CRenderDevice device_;
+    CNoticeBanner banner_;
+};
+
+TEST_F(NoticeBanner, QuickSaveStripShowsFadesAndGoes) {
+    EXPECT_EQ(Frame(), -1);  // nothing before a Show
+    banner_.Show(1);
+    std::vector<int> alphas;
+    for (int i = 0; i < 60; ++i) {
+        alphas.push_back(Frame());
+        if (i == 0) {
+            EXPECT_EQ(driver->Count("DrawTextuer2D(0,0,0,192,224,224,0,0)"), 1);
+        }
+    }
+    EXPECT_EQ(alphas, std::vector<int>(60, 255));
+    int previous = 255;
+    for (int i = 0; i < 59; ++i) {
+        int alpha = Frame();
+        EXPECT_LT(alpha, previous) << i;
+        EXPECT_GE(alpha, 0);
+        previous = alpha;
+    }
+    EXPECT_EQ(Frame(), -1);  // the fade has reached 0
+    EXPECT_EQ(banner_.GetKind(), 1);
+    EXPECT_EQ(Frame(), -1);
+    EXPECT_EQ(banner_.GetKind(), 0);
+}
+
+TEST_F(NoticeBanner, EachKindDrawsItsStrip) {
+    const char* strips[] = {"DrawTextuer2D(0,0,0,224,224,256,0,0)",
+                            "DrawTextuer2D(0,0,0,256,224,288,0,0)",
+                            "DrawTextuer2D(0,0,0,288,224,320,0,0)"};
+    for (int kind = 2; kind <= 4; ++kind) {
+        banner_.Show(kind);
+        EXPECT_EQ(Frame(), 255);
+        EXPECT_EQ(driver->Count(strips[kind - 2]), 1) << kind;
+    }
+}
+
+TEST_F(NoticeBanner, ShowRestartsHidesOrChangesNothing) {
+    banner_.Show(3);
+    for (int i = 0; i < 100; ++i) Frame();
+    banner_.Show(1);  // a new kind restarts the fade at once
+    EXPECT_EQ(Frame(), 255);
+    EXPECT_EQ(driver->Count("DrawTextuer2D(0,0,0,192,224,224,0,0)"), 1);
+    for (int i = 0; i < 70; ++i) Frame();
+    int alpha = Frame();
+    banner_.Show(5);  // not a kind
+    banner_.Show(-1);
+    EXPECT_EQ(banner_.GetKind(), 1);
+    EXPECT_LT(Frame(), alpha);
+    banner_.Show(0);
+    EXPECT_EQ(banner_.GetKind(), 0);
+    EXPECT_EQ(Frame(), -1);
+}
+
+class NoticeBannerWithoutPicture : public statetest::RenderGameFolder {};
+
+TEST_F(NoticeBannerWithoutPicture, DrawsNothingAndReportsNothing) {
+    CRenderDevice device;
+    RENDERDEVICEPARAM p;
+    p.screenMode = 2;
+    ASSERT_EQ(device.Create(driver, &p), 0);
+    CNoticeBanner banner;
+    banner.Init();
+    banner.Show(1);
+    driver->draws.clear();
+    for (int i = 0; i < 3; ++i) {
+        banner.Update();
+        banner.Draw(device);
+    }
+    EXPECT_TRUE(driver->draws.empty());
+    EXPECT_EQ(Asserts(), 0);
+}
+
+}  // namespace
