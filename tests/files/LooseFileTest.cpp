@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "QelSDK/Auxiliary/FileIO/QelFileRead.h"
 #include "QelSDK/Auxiliary/QelText.h"
+#include "QelSDK/Auxiliary/Windows/QelGetCurrentDir.h"
 #include "QelSDK/Auxiliary/Windows/QelWindowsVersion.h"
 #include "QelTestSupport.h"
 #include "platform/system/FileSystem.h"

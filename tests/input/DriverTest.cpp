@@ -2,18 +2,24 @@
 // with window-system events, and the frame-based state over them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Input/QelCharCodeDriver.h"
+#include "QelSDK/Input/QelCharCodeDriverWindows.h"
 #include "QelSDK/Input/QelInputDriverWindowsMSG.h"
 #include "QelSDK/Input/QelKeybord.h"
 #include "QelSDK/Input/QelKeybordDriver.h"
+#include "QelSDK/Input/QelKeybordDriverWindowsMSG.h"
 #include "QelSDK/Input/QelMouse.h"
 #include "QelSDK/Input/QelMouseDriver.h"
+#include "QelSDK/Input/QelMouseDriverWindowsMSG.h"
 #include "WindowFixture.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/VirtualKeys.h"
@@ -343,13 +349,83 @@ TEST_F(Drivers, DriversNeverEndTheDispatch) {
                                  platform::WM_MBUTTONDOWN, platform::WM_ACTIVATEAPP}));
 }
 
+// Anything that still held a destroyed driver's address would call what
+// stands there now: once a driver is gone, a tripwire listener takes its
+// place in the same storage and counts every message that reaches it.
+class Tripwire : public IWindowMessageListener {
+public:
+    explicit Tripwire(int* heard) : heard_(heard) {}
+    int OnMessage(const WINDOWMESSAGE&) override {
+        ++*heard_;
+        return 1;
+    }
+
+private:
+    int* heard_;
+};
+
+template <class Driver>
+class DriverSlot {
+public:
+    ~DriverSlot() {
+        if (tripwire_) tripwire_->~Tripwire();
+    }
+    template <class... Args>
+    std::shared_ptr<Driver> Make(Args... args) {
+        Driver* driver = new (bytes_) Driver(args...);
+        // The listener the framework holds is the driver's first base.
+        EXPECT_EQ(static_cast<void*>(static_cast<IWindowMessageListener*>(driver)),
+                  static_cast<void*>(bytes_));
+        return std::shared_ptr<Driver>(driver, [this](Driver* d) {
+            d->~Driver();
+            tripwire_ = new (bytes_) Tripwire(&heard);
+        });
+    }
+    int heard = 0;
+
+private:
+    alignas(std::max_align_t) unsigned char bytes_[std::max(sizeof(Driver), sizeof(Tripwire))];
+    Tripwire* tripwire_ = nullptr;
+};
+
+// The window-message input driver, its drivers made in slots.
+class SlottedInputDriver : public CInputDriverWindowsMSG {
+public:
+    explicit SlottedInputDriver(platform::WindowHandle hwnd)
+        : CInputDriverWindowsMSG(hwnd), hwnd_(hwnd) {}
+    std::shared_ptr<IKeybordDriver> CreateKeybordDriver() override { return keys.Make(); }
+    std::shared_ptr<IMouseDriver> CreateMouseDriver() override { return mouse.Make(hwnd_); }
+    std::shared_ptr<ICharCodeDriver> CreateCharCodeDriver() override { return chars.Make(); }
+
+    DriverSlot<CKeybordDriverWindowsMSG> keys;
+    DriverSlot<CMouseDriverWindowsMSG> mouse;
+    DriverSlot<CCharCodeDriverWindows> chars;
+
+private:
+    platform::WindowHandle hwnd_;
+};
+
 TEST_F(Drivers, DestroyedDriversStopListening) {
-    StartKeybord();
-    keybord_.reset();
-    // Messages after the keyboard is gone reach nothing that was freed.
-    Push(Key(true, SDL_SCANCODE_A, SDLK_a));
+    auto slotted = std::make_shared<SlottedInputDriver>(Hwnd());
+    {
+        CKeybord keybord;
+        CMouse mouse;
+        ASSERT_EQ(keybord.Initialize(slotted), 0);
+        ASSERT_EQ(mouse.Initialize(slotted), 0);
+        Push(Key(true, SDL_SCANCODE_A, SDLK_a));
+        Frame();
+        keybord.Update();
+        ASSERT_TRUE(keybord.IsKeyDown('A')) << "the drivers listen while they live";
+    }
+    Push(Key(true, SDL_SCANCODE_B, SDLK_b));
     Push(Text("abc"));
+    Push(Wheel(1));
+    Push(Button(true, SDL_BUTTON_MIDDLE));
+    Push(Button(false, SDL_BUTTON_MIDDLE));
     Frame();
+    EXPECT_EQ(slotted->keys.heard, 0);
+    EXPECT_EQ(slotted->chars.heard, 0);
+    EXPECT_EQ(slotted->mouse.heard, 0);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "QelSDK/Input/QelKeybord.h"
 #include "WindowFixture.h"
 #include "platform/window/Ime.h"
+#include "platform/window/ImeTracking.h"
 
 using namespace QelSDK;
 using platform::WM_CHAR;
@@ -257,6 +261,121 @@ TEST_F(Ime, ContextOfAWindowThatIsGoneAnswersErrors) {
     EXPECT_EQ(ime_.GetCompositionString(), "");
     EXPECT_EQ(ime_.GetCursorPos(), 0);
     EXPECT_EQ(ime_.GetClauseEnd(), 0);
+}
+
+TEST_F(Ime, ADestroyedWindowsContextIsForgotten) {
+    const std::size_t before = platform::detail::ImeContextCount();
+    {
+        QelSDK::CWindow other;
+        ASSERT_EQ(other.Create(0, "other", 64, 48), 0);
+        ASSERT_NE(platform::ImmGetContext(other.GetHandle()), 0u);
+        EXPECT_EQ(platform::detail::ImeContextCount(), before + 1);
+    }
+    EXPECT_EQ(platform::detail::ImeContextCount(), before);
+}
+
+// The clause and candidate reader, over an input method that gives both:
+// the platform's answer for the window is set by the test.
+std::vector<std::uint8_t> Words(std::initializer_list<std::uint32_t> words) {
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    std::size_t at = 0;
+    for (std::uint32_t w : words) {
+        std::memcpy(bytes.data() + at, &w, 4);
+        at += 4;
+    }
+    return bytes;
+}
+
+// A candidate list: the header, one offset per text, the texts (CP932,
+// zero-terminated). `statedCount` stands in the header; `offsetShift`
+// moves the offset of the last entry.
+std::vector<std::uint8_t> CandidateList(const std::vector<std::string>& texts,
+                                        std::uint32_t selection, std::uint32_t statedCount,
+                                        std::uint32_t offsetShift = 0) {
+    std::vector<std::string> stored;
+    for (const auto& t : texts) stored.push_back(ToSjis(t));
+    std::uint32_t at = static_cast<std::uint32_t>(4 * (6 + texts.size()));
+    std::vector<std::uint32_t> offsets;
+    for (const auto& t : stored) {
+        offsets.push_back(at);
+        at += static_cast<std::uint32_t>(t.size() + 1);
+    }
+    if (!offsets.empty()) offsets.back() += offsetShift;
+    std::vector<std::uint8_t> list = Words({at, 1, statedCount, selection, 0, 9});
+    for (std::uint32_t o : offsets) {
+        auto w = Words({o});
+        list.insert(list.end(), w.begin(), w.end());
+    }
+    for (const auto& t : stored) {
+        list.insert(list.end(), t.begin(), t.end());
+        list.push_back(0);
+    }
+    return list;
+}
+
+struct ReaderCase {
+    const char* name;
+    std::vector<std::uint8_t> clause;
+    std::vector<std::uint8_t> list;
+    int clauseEnd;
+    int count;
+    int selection;
+    std::vector<std::string> candidates;  // UTF-8, GetCandidate(0...) then one past the end
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class ImeReader : public Ime, public ::testing::WithParamInterface<ReaderCase> {};
+
+TEST_P(ImeReader, AnswersWhatTheInputMethodGives) {
+    const ReaderCase& c = GetParam();
+    Push(Editing("へんかん", 4));
+    Frame();
+    platform::detail::ImeSetClauseAndCandidates(Hwnd(), c.clause, c.list);
+    platform::SendMessage(Hwnd(), platform::WM_IME_NOTIFY, platform::IMN_OPENCANDIDATE, 0);
+    EXPECT_EQ(ime_.GetClauseEnd(), c.clauseEnd);
+    EXPECT_EQ(ime_.GetCandidateCount(), c.count);
+    EXPECT_EQ(ime_.GetCandidateSelection(), c.selection);
+    for (std::size_t i = 0; i < c.candidates.size(); ++i)
+        EXPECT_EQ(FromSjis(ime_.GetCandidate(static_cast<int>(i))), c.candidates[i]) << i;
+    EXPECT_EQ(ime_.GetCandidate(-1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ImeReader,
+    ::testing::Values(
+        ReaderCase{"ClausesAndThreeCandidates", Words({0, 4, 8}),
+                   CandidateList({"変換", "返還", "偏官"}, 1, 3), 4, 3, 1,
+                   {"変換", "返還", "偏官", ""}},
+        ReaderCase{"NoClauseEndInASingleWord", Words({0}), CandidateList({"変換"}, 0, 1), 0, 1,
+                   0, {"変換", ""}},
+        ReaderCase{"NothingGiven", {}, {}, 0, 0, 0, {""}},
+        // A list whose entries would lie past what was read is not used.
+        ReaderCase{"CountBeyondTheList", Words({0, 2}), CandidateList({"変換"}, 0, 1000), 2, 0,
+                   0, {""}},
+        ReaderCase{"ListShorterThanItsHeader", {}, Words({28, 1, 0}), 0, 0, 0, {""}},
+        // An entry pointing outside the list reads as empty; the others stand.
+        ReaderCase{"EntryOffsetOutsideTheList", {}, CandidateList({"変換", "返還"}, 0, 2, 1000),
+                   0, 2, 0, {"変換", "", ""}},
+        // The last text may lack its zero: it ends with the list.
+        ReaderCase{"TextRunsToTheListsEnd", {},
+                   [] {
+                       auto l = CandidateList({"変換"}, 0, 1);
+                       l.pop_back();
+                       return l;
+                   }(),
+                   0, 1, 0, {"変換", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ime, AListFetchedBeforeStaysWhenTheInputMethodGivesNone) {
+    Push(Editing("へんかん", 4));
+    Frame();
+    platform::detail::ImeSetClauseAndCandidates(Hwnd(), {}, CandidateList({"変換", "返還"}, 1, 2));
+    platform::SendMessage(Hwnd(), platform::WM_IME_NOTIFY, platform::IMN_OPENCANDIDATE, 0);
+    platform::detail::ImeSetClauseAndCandidates(Hwnd(), {}, {});
+    platform::SendMessage(Hwnd(), platform::WM_IME_NOTIFY, platform::IMN_CHANGECANDIDATE, 0);
+    EXPECT_EQ(ime_.GetCandidateCount(), 2);
+    EXPECT_EQ(FromSjis(ime_.GetCandidate(1)), "返還");
 }
 
 }  // namespace

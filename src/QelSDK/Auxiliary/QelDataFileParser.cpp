@@ -10,6 +10,7 @@
 #include "QelSDK/Auxiliary/FileIO/QelPathHelper.h"
 #include "QelSDK/Auxiliary/QelDataFileTokenizer.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
+#include "QelSDK/Auxiliary/QelLittleEndian.h"
 
 namespace QelSDK {
 namespace {
@@ -22,11 +23,6 @@ constexpr std::size_t kTextSizeAt = 8;
 // A header claiming more than zlib can inflate from the body, or more than
 // any data file needs, is refused before the buffer is made.
 constexpr std::uint64_t kMaxTextSize = 256u << 20;
-
-std::uint32_t LoadWord(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
 
 }  // namespace
 
@@ -45,7 +41,7 @@ int CDataFileParser::LoadFromMemory(const std::vector<std::uint8_t>& bytes) {
                                        std::memcmp(bytes.data() + 4, kMagic2, 4) == 0);
     if (!compressed) return Parse(bytes);
 
-    std::uint32_t size = LoadWord(bytes.data() + kTextSizeAt);
+    std::uint32_t size = LoadLE32(bytes.data() + kTextSizeAt);
     std::uint64_t body = bytes.size() - kHeaderSize;
     if (size > kMaxTextSize || size > body * CCompressZlib::kMaxInflateRatio || body > UINT32_MAX) {
         LogMessage(QEL_HERE, 0, SJIS("展開に失敗しました"));
@@ -134,9 +130,7 @@ int CDataFileParser::Serialize(std::vector<std::uint8_t>& out, bool compress) {
             packed.resize(kHeaderSize + static_cast<std::size_t>(produced));
             std::memcpy(packed.data(), kMagic1, 4);
             std::memcpy(packed.data() + 4, kMagic2, 4);
-            std::uint32_t size = static_cast<std::uint32_t>(text.size());
-            for (int i = 0; i < 4; ++i)
-                packed[kTextSizeAt + i] = static_cast<std::uint8_t>(size >> (8 * i));
+            StoreLE32(packed.data() + kTextSizeAt, static_cast<std::uint32_t>(text.size()));
             out = std::move(packed);
             return 0;
         }

@@ -22,6 +22,9 @@ struct Context {
     std::string composition;  // CP932
     long caret = 0;           // byte offset into the composition
     std::string result;       // CP932, the last commit
+    // Given only by input methods that report them (see ImeTracking.h).
+    std::vector<std::uint8_t> clause;
+    std::vector<std::uint8_t> candidateList;
 };
 
 std::map<WindowHandle, Context>& Contexts() {
@@ -51,11 +54,16 @@ std::string_view Prefix(std::string_view utf8, int characters) {
     return utf8.substr(0, i);
 }
 
-long CopyString(const std::string& s, void* buffer, std::uint32_t bufferBytes) {
-    if (!buffer || bufferBytes == 0) return static_cast<long>(s.size());
-    size_t n = std::min<size_t>(s.size(), bufferBytes);
-    if (n) std::memcpy(buffer, s.data(), n);
+// The size of `bytes` when no buffer is given, else the bytes copied.
+long CopyBytes(const void* bytes, size_t size, void* buffer, std::uint32_t bufferBytes) {
+    if (!buffer || bufferBytes == 0) return static_cast<long>(size);
+    size_t n = std::min<size_t>(size, bufferBytes);
+    if (n) std::memcpy(buffer, bytes, n);
     return static_cast<long>(n);
+}
+
+long CopyString(const std::string& s, void* buffer, std::uint32_t bufferBytes) {
+    return CopyBytes(s.data(), s.size(), buffer, bufferBytes);
 }
 
 }  // namespace
@@ -106,17 +114,33 @@ long ImmGetCompositionString(InputContext context, unsigned index, void* buffer,
         case GCS_CURSORPOS:
             return c->caret;
         case GCS_COMPCLAUSE:
-            return 0;
+            return CopyBytes(c->clause.data(), c->clause.size(), buffer, bufferBytes);
         default:
             return IMM_ERROR_GENERAL;
     }
 }
 
-std::uint32_t ImmGetCandidateList(InputContext, std::uint32_t, CANDIDATELIST*, std::uint32_t) {
-    return 0;
+std::uint32_t ImmGetCandidateList(InputContext context, std::uint32_t index, CANDIDATELIST* list,
+                                  std::uint32_t bufferBytes) {
+    Context* c = Find(context);
+    if (!c || index != 0) return 0;
+    return static_cast<std::uint32_t>(
+        CopyBytes(c->candidateList.data(), c->candidateList.size(), list, bufferBytes));
 }
 
 namespace detail {
+
+void ImeForgetWindow(WindowHandle hwnd) { Contexts().erase(hwnd); }
+
+std::size_t ImeContextCount() { return Contexts().size(); }
+
+void ImeSetClauseAndCandidates(WindowHandle hwnd, std::vector<std::uint8_t> clause,
+                               std::vector<std::uint8_t> candidateList) {
+    Context* c = Find(hwnd);
+    if (!c) return;
+    c->clause = std::move(clause);
+    c->candidateList = std::move(candidateList);
+}
 
 void ImeEditing(WindowHandle hwnd, const char* utf8, int caretCharacters,
                 std::vector<Message>& out) {

@@ -3,7 +3,9 @@
 // window system's input method (SDL text editing) composes; its
 // composition string and caret are kept per window in CP932, and each
 // commit arrives once, as WM_CHAR bytes. The window system gives no clause
-// or candidate data, so those answer empty. Main thread only.
+// or candidate data, so those answer empty unless an input method that has
+// them reports them (ImeTracking.h). A window's context goes with the
+// window. Main thread only.
 
 #include <cstdint>
 
@@ -72,13 +74,15 @@ bool ImmSetOpenStatus(InputContext context, bool open);
 // GCS_COMPSTR and GCS_RESULTSTR: the string's size in bytes when `buffer`
 // is null or `bufferBytes` is 0, else the bytes copied (at most
 // `bufferBytes`). GCS_CURSORPOS: the caret's byte offset in the
-// composition. GCS_COMPCLAUSE: 0 (no clause data). IMM_ERROR_GENERAL for a
-// context that does not exist or another index.
+// composition. GCS_COMPCLAUSE: the clause data the same way (0 bytes when
+// the input method gives none). IMM_ERROR_GENERAL for a context that does
+// not exist or another index.
 long ImmGetCompositionString(InputContext context, unsigned index, void* buffer,
                              std::uint32_t bufferBytes);
 
-// The size of candidate list `index` in bytes, or the bytes copied; 0 here,
-// where the window system gives no candidates.
+// The size of candidate list `index` in bytes when `list` is null or
+// `bufferBytes` 0, else the bytes copied; 0 when there is no such list (the
+// window system gives none).
 std::uint32_t ImmGetCandidateList(InputContext context, std::uint32_t index, CANDIDATELIST* list,
                                   std::uint32_t bufferBytes);
 

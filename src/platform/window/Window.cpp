@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/window/ImeTracking.h"
 #include "platform/window/Messages.h"
 #include "platform/text/Text.h"
 #include "platform/window/WindowSystem.h"
@@ -154,6 +155,7 @@ bool DestroyWindow(WindowHandle hwnd) {
     Windows().bySdlId.erase(SDL_GetWindowID(w->sdl));
     SDL_DestroyWindow(w->sdl);
     Windows().windows.erase(hwnd);
+    detail::ImeForgetWindow(hwnd);
     return true;
 }
 

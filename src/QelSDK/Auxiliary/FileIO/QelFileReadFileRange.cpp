@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "QelSDK/Auxiliary/FileIO/QelSeekClamp.h"
+#include "QelSDK/Auxiliary/FileIO/QelSeekWithinBlock.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 namespace QelSDK {

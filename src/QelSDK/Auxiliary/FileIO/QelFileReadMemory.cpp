@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "QelSDK/Auxiliary/FileIO/QelSeekClamp.h"
+#include "QelSDK/Auxiliary/FileIO/QelSeekWithinBlock.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 namespace QelSDK {

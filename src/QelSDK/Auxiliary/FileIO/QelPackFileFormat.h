@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "QelSDK/Auxiliary/QelLittleEndian.h"
+
 namespace QelSDK::PackFileFormat {
 
 inline constexpr char kMagic[4] = {'Q', 'A', 'F', '2'};
@@ -57,17 +59,9 @@ inline std::uint32_t FormKey(const std::uint8_t* keyArea) {
            std::uint32_t{keyArea[7]} << 16 | std::uint32_t{keyArea[10]} << 24;
 }
 
-inline std::uint32_t LoadWord(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-
-inline void StoreWord(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
+// The format's words, in the engine's one little-endian helper.
+inline std::uint32_t LoadWord(const std::uint8_t* p) { return LoadLE32(p); }
+inline void StoreWord(std::uint8_t* p, std::uint32_t v) { StoreLE32(p, v); }
 
 // The largest directory an archive may claim, as stored and after inflation.
 inline constexpr std::uint64_t kMaxDirectorySize = 256u << 20;

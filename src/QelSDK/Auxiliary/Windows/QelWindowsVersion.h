@@ -1,8 +1,6 @@
 #pragma once
 // What the engine knows of the operating system it runs on.
 
-#include <string>
-
 namespace QelSDK {
 
 // Version codes: 0x10000-0x10002 the 9x line, 0x20000-0x20005 the NT line
@@ -13,8 +11,5 @@ int GetWindowsVersion();
 
 // True on an NT-class system, including the newer ones coded 255.
 bool IsWindowsNT();
-
-// The process's current directory (the game folder), as CP932 text.
-std::string GetCurrentDir();
 
 }  // namespace QelSDK

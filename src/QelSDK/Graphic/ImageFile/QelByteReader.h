@@ -6,15 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "QelSDK/Auxiliary/QelLittleEndian.h"
+
 namespace QelSDK {
 
-inline std::uint16_t LoadLE16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-inline std::uint32_t LoadLE32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
+// Big-endian fields (PNG, PSD); little-endian ones are in QelLittleEndian.h.
 inline std::uint16_t LoadBE16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
 }

@@ -6,6 +6,7 @@
 
 #include "QelSDK/Auxiliary/FileIO/QelFileWrite.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
+#include "QelSDK/Auxiliary/QelLittleEndian.h"
 #include "QelSDK/Graphic/ImageFile/QelByteReader.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelSurfaceSize.h"
@@ -21,14 +22,6 @@ std::int64_t BitmapPitch(std::int64_t width, std::uint32_t bits) {
     return (static_cast<std::int64_t>(bits) * width / 8 + 3) & ~std::int64_t{3};
 }
 
-void PutLE16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void PutLE32(std::uint8_t* p, std::uint32_t v) {
-    PutLE16(p, v);
-    PutLE16(p + 2, v >> 16);
-}
 
 }  // namespace
 
@@ -128,14 +121,14 @@ int CImageFileBitmap::Save(const std::string& path) {
     std::uint8_t* h = header.data();
     h[0] = 'B';
     h[1] = 'M';
-    PutLE32(h + 2, offset + static_cast<std::uint32_t>(pixels_.size()));
-    PutLE32(h + 10, offset);
-    PutLE32(h + 14, kInfoHeaderSize);
-    PutLE32(h + 18, static_cast<std::uint32_t>(width_));
-    PutLE32(h + 22, static_cast<std::uint32_t>(height_));
-    PutLE16(h + 26, 1);
-    PutLE16(h + 28, bits);
-    PutLE32(h + 46, hasTable ? kPaletteEntries : 0);
+    StoreLE32(h + 2, offset + static_cast<std::uint32_t>(pixels_.size()));
+    StoreLE32(h + 10, offset);
+    StoreLE32(h + 14, kInfoHeaderSize);
+    StoreLE32(h + 18, static_cast<std::uint32_t>(width_));
+    StoreLE32(h + 22, static_cast<std::uint32_t>(height_));
+    StoreLE16(h + 26, 1);
+    StoreLE16(h + 28, static_cast<std::uint16_t>(bits));
+    StoreLE32(h + 46, hasTable ? kPaletteEntries : 0);
 
     CFileWrite file;
     if (file.Open(path, 0) != 0) return 1;
