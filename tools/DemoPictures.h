@@ -96,7 +96,8 @@ inline Canvas DrawMousePicture() {
     Canvas c(128, 64);
     const std::vector<std::pair<float, float>> arrow = {
         {1, 1}, {1, 19}, {5.5f, 14.5f}, {9, 22}, {12, 20.5f}, {8.5f, 13.5f}, {14, 13.5f}};
-    c.Shape(0, 0, 32, [&](float x, float y) { return InPolygon(arrow, x, y); }, kWhite, kOutline);
+    c.Shape(
+        0, 0, 32, [&](float x, float y) { return InPolygon(arrow, x, y); }, kWhite, kOutline);
     auto hand = [](float x, float y) {
         const bool finger = x >= 8 && x < 13 && y >= 1 && y < 14;
         const bool palm = x >= 4 && x < 22 && y >= 11 && y < 24;
@@ -111,11 +112,10 @@ inline Canvas DrawMousePicture() {
             const float angle = dot * 3.14159265f / 4;
             const float cx = 16 + 9 * std::sin(angle), cy = 16 - 9 * std::cos(angle);
             const bool bright = dot / 2 == frame;
-            c.Shape(frame * 32, 32, 32,
-                    [&](float x, float y) {
-                        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 6.5f;
-                    },
-                    bright ? kWhite : kDim, kOutline);
+            c.Shape(
+                frame * 32, 32, 32,
+                [&](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 6.5f; },
+                bright ? kWhite : kDim, kOutline);
         }
     }
     return c;

@@ -37,14 +37,14 @@ TEST_F(GameFrameTest, FrameClearsSetsTheAreaDrawsTheCursorLastAndPresents) {
     cursor.Update();
     driver->ClearCalls();
     CApp::DrawFrame(device, camera, cursor);
-    const std::vector<std::string> frame = driver->Filter(
-        {"BeginScene", "SetViewport", "ClearTarget", "ClearDepth", "SetViewMatrix",
-         "SetProjectionMatrix", "DrawPrimitiveUP", "EndScene", "Flip"});
-    EXPECT_EQ(frame, (std::vector<std::string>{
-                         "BeginScene()", "SetViewport(0,0,640,480,0,1)", "ClearTarget(0,0)",
-                         "ClearDepth(1,0)", "SetViewport(0,0,640,480,0,1)", "SetViewMatrix()",
-                         "SetProjectionMatrix()", "DrawPrimitiveUP(3,2,28)", "EndScene()",
-                         "Flip()"}));
+    const std::vector<std::string> frame =
+        driver->Filter({"BeginScene", "SetViewport", "ClearTarget", "ClearDepth", "SetViewMatrix",
+                        "SetProjectionMatrix", "DrawPrimitiveUP", "EndScene", "Flip"});
+    EXPECT_EQ(frame,
+              (std::vector<std::string>{
+                  "BeginScene()", "SetViewport(0,0,640,480,0,1)", "ClearTarget(0,0)",
+                  "ClearDepth(1,0)", "SetViewport(0,0,640,480,0,1)", "SetViewMatrix()",
+                  "SetProjectionMatrix()", "DrawPrimitiveUP(3,2,28)", "EndScene()", "Flip()"}));
     EXPECT_EQ(driver->lastClearColor, COLOR32(0, 0, 0, 0));
 }
 

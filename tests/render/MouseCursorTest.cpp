@@ -45,8 +45,10 @@ protected:
         return cursor.GetSprite().GetAnimation() == animation &&
                cursor.GetSprite().GetCurrentSprite().vertices ==
                    &cursor.GetSprite().GetFile().GetSprite(
-                       static_cast<unsigned>(cursor.GetSprite().GetFile().GetAnimation(
-                           static_cast<unsigned>(animation))[0].sprite));
+                       static_cast<unsigned>(cursor.GetSprite()
+                                                 .GetFile()
+                                                 .GetAnimation(static_cast<unsigned>(animation))[0]
+                                                 .sprite));
     }
 
     std::shared_ptr<qeltest::FakeInputDriver> input = std::make_shared<qeltest::FakeInputDriver>();

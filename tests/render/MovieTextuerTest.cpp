@@ -23,8 +23,7 @@ protected:
         SetVideoCardDriver(nullptr);
         MovieWindowTest::TearDown();
     }
-    std::shared_ptr<qeltest::RecordingDriver> driver =
-        std::make_shared<qeltest::RecordingDriver>();
+    std::shared_ptr<qeltest::RecordingDriver> driver = std::make_shared<qeltest::RecordingDriver>();
 };
 
 TEST_F(MovieTextuerTest, FrameLandsInTheTexturesLevelZero) {

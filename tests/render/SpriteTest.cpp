@@ -183,7 +183,7 @@ TEST_F(SpriteTest, HostileTagsAreReportedAndSkipped) {
     EXPECT_EQ(d.rects.size(), 1u);
     EXPECT_EQ(d.sprites.size(), 2u);
     EXPECT_EQ(d.animations.size(), 4u);
-    EXPECT_EQ(f.GetSprite(1).size(), 6u);  // only the part of a known rectangle
+    EXPECT_EQ(f.GetSprite(1).size(), 6u);   // only the part of a known rectangle
     EXPECT_EQ(d.animations[3].size(), 1u);  // a negative frame count adds no step
     // sprite before image, 70000, -1, 99999999, rects 7 and -3, 65536
     EXPECT_EQ(no.Count(), 7);

@@ -155,8 +155,7 @@ void CTextuerImage::Release() {
         auto it = entries.find(ToLower(fileName_));
         // Erased with the last holder besides the cache; an entry another
         // load replaced meanwhile is not ours to erase.
-        if (it != entries.end() && it->second == data_ && data_.use_count() <= 2)
-            entries.erase(it);
+        if (it != entries.end() && it->second == data_ && data_.use_count() <= 2) entries.erase(it);
     }
     data_.reset();
     m_pTextuerBuffer.reset();
