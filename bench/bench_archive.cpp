@@ -20,6 +20,8 @@
 #include "QelSDK/Auxiliary/FileIO/QelFileRead.h"
 #include "QelSDK/Auxiliary/FileIO/QelPackFileManager2.h"
 #include "QelSDK/Auxiliary/FileIO/QelPathHelper.h"
+#include "platform/system/Directory.h"
+#include "platform/system/FileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +56,7 @@ struct Data {
     Data() {
         folder = fs::temp_directory_path() / ("qelbench-" + std::to_string(std::random_device()()));
         fs::create_directories(folder);
-        fs::current_path(folder);
+        platform::SetCurrentDirectory(folder.string());
         std::vector<qaf::Entry> entries;
         std::ofstream plain("plain.bin", std::ios::binary);
         for (int i = 0; i < kEntries; ++i) {
@@ -74,7 +76,7 @@ struct Data {
     }
     ~Data() {
         std::error_code ec;
-        fs::current_path(folder.parent_path(), ec);
+        platform::SetCurrentDirectory(folder.parent_path().string());
         fs::remove_all(folder, ec);
     }
 };
@@ -193,6 +195,19 @@ void FileExistsThroughLooseCheck(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FileExistsThroughLooseCheck);
+
+// The loose-file search alone, for files that are only in the archives
+// (the goal is 1 us or less).
+void LooseFileMiss(benchmark::State& state) {
+    TheData();
+    std::vector<std::string> paths = Paths();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        if (platform::FileExists(paths[i++ % paths.size()])) std::abort();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(LooseFileMiss);
 
 }  // namespace
 

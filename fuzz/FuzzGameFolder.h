@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "platform/system/Directory.h"
+
 inline std::filesystem::path& FuzzGameFolderPath() {
     static std::filesystem::path folder;
     return folder;
@@ -23,7 +25,7 @@ inline void EnterFuzzGameFolder() {
         folder = std::filesystem::temp_directory_path() /
                  ("qelfuzz-game-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(folder / "data");
-        std::filesystem::current_path(folder);
+        platform::SetCurrentDirectory(folder.string());
         // The folder goes when the fuzzer ends normally.
         std::atexit([] {
             std::error_code ec;

@@ -16,6 +16,7 @@
 #include "CSystemData.h"
 #include "GameRoutine/CSaveData.h"
 #include "QelSDK/Auxiliary/QelText.h"
+#include "platform/system/Directory.h"
 
 namespace fs = std::filesystem;
 
@@ -80,9 +81,9 @@ int main(int argc, char** argv) {
     fs::path game = fs::temp_directory_path() / ("qel-state-seeds-" + std::to_string(random()));
     fs::create_directories(game / "data");
     fs::path previous = fs::current_path();
-    fs::current_path(game);
+    platform::SetCurrentDirectory(game.string());
     bool ok = WriteSeeds(out, game);
-    fs::current_path(previous);
+    platform::SetCurrentDirectory(previous.string());
     std::error_code ec;
     fs::remove_all(game, ec);
     return ok ? 0 : 1;

@@ -356,6 +356,32 @@ TEST_F(PackFile, AnArchiveFileThatWentAwayFailsEntryOpens) {
     EXPECT_EQ(archive.Open("gone.dat"), 1);
 }
 
+// The open archive file is kept for the entries only while it stays at
+// its path: entries read what is there now, as if each opened the path.
+TEST_F(PackFile, EntriesReadTheFileThatIsAtThePathNow) {
+    qeltest::MessageBoxAnswer no(7);
+    // Same names and sizes, other bytes: the directory fits both files.
+    const std::vector<qaf::Entry> first = {{"plain.bin", Incompressible(300, 1)},
+                                           {"text.txt", Compressible(5000, 1)}};
+    const std::vector<qaf::Entry> second = {{"plain.bin", Incompressible(300, 2)},
+                                            {"text.txt", Compressible(5000, 1)}};
+    Write("swap.dat", qaf::BuildArchive(first, {false, false}));
+    CPackFile2 archive;
+    ASSERT_EQ(archive.Open("swap.dat"), 0);
+    EXPECT_EQ(Entry(archive, "plain.bin"), first[0].content);
+    EXPECT_EQ(Entry(archive, "plain.bin"), first[0].content) << "read again, nothing changed";
+    // Written beside it and renamed over it, the way files are replaced.
+    Write("swap.new", qaf::BuildArchive(second, {false, false}));
+    fs::rename(dir_.Path() / "swap.new", dir_.Path() / "swap.dat");
+    EXPECT_EQ(Entry(archive, "plain.bin"), second[0].content);
+    EXPECT_EQ(Entry(archive, "text.txt"), second[1].content);
+    // A change beside it leaves it as it is.
+    Write("other.txt", "x");
+    EXPECT_EQ(Entry(archive, "plain.bin"), second[0].content);
+    fs::remove(dir_.Path() / "swap.dat");
+    EXPECT_EQ(Entry(archive, "plain.bin"), "<5>");
+}
+
 TEST_F(PackFile, RangesStartPastTwoGigabytes) {
     // A sparse file: the directory says the entries lie 3 GiB into the data
     // area; only their bytes are written there.

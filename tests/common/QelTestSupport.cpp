@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/system/Directory.h"
 #include "platform/window/MessageBox.h"
 
 namespace qeltest {
@@ -17,12 +18,12 @@ ScratchDir::ScratchDir() {
     char* made = ::mkdtemp(pattern.data());
     if (!made) throw std::runtime_error("mkdtemp failed");
     path_ = made;
-    std::filesystem::current_path(path_);
+    platform::SetCurrentDirectory(path_.string());
 }
 
 ScratchDir::~ScratchDir() {
     std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
+    platform::SetCurrentDirectory(previous_.string());
     std::filesystem::remove_all(path_, ec);
 }
 

@@ -10,6 +10,7 @@
 #include "QelSDK/Auxiliary/Windows/QelGetCurrentDir.h"
 #include "QelSDK/Auxiliary/Windows/QelWindowsVersion.h"
 #include "QelTestSupport.h"
+#include "platform/system/Directory.h"
 #include "platform/system/FileSystem.h"
 
 using namespace QelSDK;
@@ -105,7 +106,7 @@ TEST(WindowsVersion, ThisSystemIsANewerNtClassSystem) {
 TEST(WindowsVersion, CurrentDirIsTheGameFolderInCp932) {
     qeltest::ScratchDir dir;
     fs::create_directories(dir.Path() / "ゲーム");
-    fs::current_path(dir.Path() / "ゲーム");
+    platform::SetCurrentDirectory((dir.Path() / "ゲーム").string());
     EXPECT_EQ(GetCurrentDir(), ToSjis((dir.Path() / "ゲーム").string()));
 }
 

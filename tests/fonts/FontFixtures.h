@@ -126,7 +126,8 @@ public:
         ++rasterized;
         if (fail || failing.count(code)) return 1;
         auto cell = std::make_shared<QelSDK::CSurfaceBufferMemory>();
-        cell->Create(QelSDK::IsDoubleWidthCode(code) ? 2 * width_ : width_, height_, QelSDK::PF_A8R8G8B8);
+        cell->Create(QelSDK::IsDoubleWidthCode(code) ? 2 * width_ : width_, height_,
+                     QelSDK::PF_A8R8G8B8);
         const std::uint8_t fill[4] = {0, 0, 0, alpha_};
         QelSDK::CPlaneTransiter::Fill(cell.get(), nullptr, fill);
         glyph = cell;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "FontFixtures.h"
+#include "LogCapture.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/Windows/QelFontSetWindows.h"
 #include "QelSDK/Graphic/Windows/QelFontWindows.h"
-#include "LogCapture.h"
 #include "QelTestSupport.h"
 #include "platform/window/MessageBox.h"
 
@@ -65,9 +65,9 @@ struct GrayCase {
 // with 64 as full.
 TEST_F(FakeFontTest, GrayLevelsBecomeAlphaByTheFontsWidth) {
     const GrayCase cases[] = {
-        {7, 0, 0},   {7, 1, 36},  {7, 55, 252}, {7, 56, 255},  {7, 60, 255},  {7, 64, 255},
-        {8, 1, 36},  {8, 32, 160}, {9, 1, 4},   {12, 1, 4},    {12, 60, 240}, {12, 63, 252},
-        {12, 64, 255}, {12, 0, 0}, {5, 2, 40},  {16, 200, 255},
+        {7, 0, 0},     {7, 1, 36},   {7, 55, 252}, {7, 56, 255},   {7, 60, 255},  {7, 64, 255},
+        {8, 1, 36},    {8, 32, 160}, {9, 1, 4},    {12, 1, 4},     {12, 60, 240}, {12, 63, 252},
+        {12, 64, 255}, {12, 0, 0},   {5, 2, 40},   {16, 200, 255},
     };
     for (const GrayCase& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width) + " level " + std::to_string(c.level));
@@ -104,8 +104,8 @@ TEST_F(FakeFontTest, CellIsDoubledForLeadByteCodes) {
         std::uint16_t code;
         int width;
     };
-    for (Case c : {Case{0x20, 7}, Case{0x41, 7}, Case{0xB1, 7}, Case{0x82A0, 14},
-                   Case{0x9FFC, 14}, Case{0xE040, 14}, Case{0xFC40, 14}, Case{0xA0A0, 7}}) {
+    for (Case c : {Case{0x20, 7}, Case{0x41, 7}, Case{0xB1, 7}, Case{0x82A0, 14}, Case{0x9FFC, 14},
+                   Case{0xE040, 14}, Case{0xFC40, 14}, Case{0xA0A0, 7}}) {
         auto cell = Rasterize(font, c.code);
         EXPECT_EQ(cell->GetWidth(), c.width) << std::hex << c.code;
         EXPECT_EQ(cell->GetHeight(), 14);
@@ -191,12 +191,20 @@ TEST(FontWindows, FontGdiRefusesIsReportedAndStillDraws) {
     EXPECT_EQ(cell->GetHeight(), 5000);
 }
 
+// Cells no surface takes: width 0, and a width whose double overflows.
 TEST(FontWindows, CellNoSurfaceTakesFails) {
     qeltest::LogCapture log;
-    CFontWindows font(SJIS("ＭＳ ゴシック"), 0, 16, true);
-    std::shared_ptr<ISurfaceBuffer> cell;
-    EXPECT_EQ(font.Rasterize(cell, 'A'), 1);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    MessageBoxAnswer answer(platform::IDNO);
+    struct Case {
+        int width;
+        std::uint16_t code;
+    };
+    for (Case c : {Case{0, 'A'}, Case{0x7FFFFFFF, 0x82A0}, Case{20000, 'A'}}) {
+        CFontWindows font(SJIS("ＭＳ ゴシック"), c.width, 16, true);
+        std::shared_ptr<ISurfaceBuffer> cell;
+        EXPECT_EQ(font.Rasterize(cell, c.code), 1) << c.width;
+    }
+    EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 // With the real face: every lit pixel of the cell is the table's alpha of
@@ -279,8 +287,8 @@ struct NumberCase {
 
 TEST(FontSetWindows, FontNumbers) {
     CFontSetWindows set;
-    const NumberCase cases[] = {{0, true, 0}, {1, false, 0}, {9999, false, 0}, {5, true, 1},
-                                {-1, true, 1}};
+    const NumberCase cases[] = {
+        {0, true, 0}, {1, false, 0}, {9999, false, 0}, {5, true, 1}, {-1, true, 1}};
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.number);
         MessageBoxAnswer answer(platform::IDNO);
@@ -306,9 +314,8 @@ TEST(FontSetWindows, FaceNamesAndCount) {
         MessageBoxAnswer answer(platform::IDNO);
         EXPECT_EQ(set.GetFontName(number), "");
         EXPECT_EQ(answer.Count(), 1);
-        EXPECT_NE(answer.LastText().find(
-                      ToSjis("フォント番号 " + std::to_string(number) +
-                             " 指定された番号のフォントは存在しません")),
+        EXPECT_NE(answer.LastText().find(ToSjis("フォント番号 " + std::to_string(number) +
+                                                " 指定された番号のフォントは存在しません")),
                   std::string::npos);
     }
 }

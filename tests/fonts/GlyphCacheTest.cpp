@@ -32,7 +32,8 @@ protected:
     GlyphTest() { SetVideoCardDriver(driver.get()); }
     ~GlyphTest() override { SetVideoCardDriver(nullptr); }
 
-    std::shared_ptr<IFont> Stub(int width = 8, int height = 16, const std::string& face = "gothic") {
+    std::shared_ptr<IFont> Stub(int width = 8, int height = 16,
+                                const std::string& face = "gothic") {
         auto font = std::make_shared<StubFont>(face, width, height);
         stubs.push_back(font);
         return font;
@@ -83,7 +84,8 @@ TEST_F(GlyphTest, SixteenBitTexturesKeepSixteenAlphaLevels) {
     fonttest::FakeGlyphSource source;
     source.Solid('A', 1, 1, 0, 14, 1);
     driver->m_bIs16BitTextuer = true;
-    std::shared_ptr<IFont> font = std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 7, 14, true);
+    std::shared_ptr<IFont> font =
+        std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 7, 14, true);
     CTextuerFontChar glyph;
     ASSERT_EQ(glyph.Create(font, 'A'), 0);
     EXPECT_EQ(glyph.GetTextuerBuffer()->GetFormat(), PF_A4R4G4B4);
@@ -137,6 +139,10 @@ TEST_F(GlyphTest, FailuresLeaveTheGlyphEmpty) {
          [](qeltest::RecordingDriver&) { return std::make_shared<StubFont>("gothic", 0, 16); }},
         {"a negative height", "テクスチャバッファの作成に失敗", 1,
          [](qeltest::RecordingDriver&) { return std::make_shared<StubFont>("gothic", 8, -16); }},
+        {"a width whose double overflows", "テクスチャバッファの作成に失敗", 1,
+         [](qeltest::RecordingDriver&) {
+             return std::make_shared<StubFont>("gothic", 0x7FFFFFFF, 16);
+         }},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +150,7 @@ TEST_F(GlyphTest, FailuresLeaveTheGlyphEmpty) {
         driver->Log().refusedFormats.clear();
         std::shared_ptr<IFont> font = c.setUp(*driver);
         CTextuerFontChar glyph;
-        EXPECT_EQ(glyph.Create(font, 'A'), c.answer);
+        EXPECT_EQ(glyph.Create(font, 0x82A0), c.answer);
         EXPECT_FALSE(glyph.HasTextuerBuffer());
         EXPECT_EQ(log.Count(ToSjis(c.logLine)), 1);
     }
@@ -227,8 +233,10 @@ TEST_F(GlyphTest, SameCharacterIsRasterisedOnce) {
 TEST_F(GlyphTest, FontsOfOneFaceAndSizeShareGlyphs) {
     CTextuerFontCache cache;
     fonttest::FakeGlyphSource source;
-    std::shared_ptr<IFont> gray = std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 8, 16, true);
-    std::shared_ptr<IFont> mono = std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 8, 16, false);
+    std::shared_ptr<IFont> gray =
+        std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 8, 16, true);
+    std::shared_ptr<IFont> mono =
+        std::make_shared<CFontWindows>(SJIS("ＭＳ ゴシック"), 8, 16, false);
     EXPECT_EQ(cache.Get(gray, 'A').GetTextuerBuffer(), cache.Get(mono, 'A').GetTextuerBuffer());
     EXPECT_EQ(cache.GetCount(), 1u);
 
@@ -328,12 +336,9 @@ TEST(GlyphKey, Order) {
         GLYPHKEY a, b;
     };
     const Case cases[] = {
-        {{"z", 8, 16, 1}, {"a", 8, 16, 2}},
-        {{"ab", 8, 16, 1}, {"abc", 8, 16, 1}},
-        {{"a", 8, 16, 1}, {"\x82", 8, 16, 1}},
-        {{"a", 8, 16, 1}, {"a", -1, 16, 1}},
-        {{"a", 8, 16, 1}, {"a", 8, -1, 1}},
-        {{"a", 8, 99, 1}, {"a", 9, 1, 1}},
+        {{"z", 8, 16, 1}, {"a", 8, 16, 2}},           {{"ab", 8, 16, 1}, {"abc", 8, 16, 1}},
+        {{"a", 8, 16, 1}, {"\x82", 8, 16, 1}},        {{"a", 8, 16, 1}, {"a", -1, 16, 1}},
+        {{"a", 8, 16, 1}, {"a", 8, -1, 1}},           {{"a", 8, 99, 1}, {"a", 9, 1, 1}},
         {{"a", 8, 16, 0x7FFF}, {"a", 8, 16, 0x8000}},
     };
     for (const Case& c : cases) {

@@ -37,8 +37,8 @@ public:
     }
 
     // The glyph's bytes in `format`; `size` is what the first call answered.
-    std::vector<std::uint8_t> Glyph(std::uint32_t code, std::uint32_t format,
-                                    GLYPHMETRICS& gm, std::uint32_t& size) const {
+    std::vector<std::uint8_t> Glyph(std::uint32_t code, std::uint32_t format, GLYPHMETRICS& gm,
+                                    std::uint32_t& size) const {
         const MAT2 mat = Identity();
         size = GetGlyphOutlineA(dc_, code, format, &gm, 0, nullptr, &mat);
         if (size == 0 || size == GDI_ERROR) return {};
@@ -235,7 +235,8 @@ TEST(PlatformFontGlyphs, ErrorsAnswerGdiError) {
     EXPECT_EQ(GetGlyphOutlineA(font.Dc(), 'A', GGO_GRAY8_BITMAP, &gm, 0, nullptr, nullptr),
               GDI_ERROR)
         << "no matrix";
-    const std::uint32_t size = GetGlyphOutlineA(font.Dc(), 'A', GGO_GRAY8_BITMAP, &gm, 0, nullptr, &mat);
+    const std::uint32_t size =
+        GetGlyphOutlineA(font.Dc(), 'A', GGO_GRAY8_BITMAP, &gm, 0, nullptr, &mat);
     ASSERT_GT(size, 1u);
     std::vector<std::uint8_t> small(size - 1);
     EXPECT_EQ(GetGlyphOutlineA(font.Dc(), 'A', GGO_GRAY8_BITMAP, &gm, size - 1, small.data(), &mat),
@@ -301,7 +302,8 @@ TEST(PlatformFontHandles, DefaultFontOfAContextDraws) {
     EXPECT_EQ(tm.tmHeight, 16);
     const MAT2 mat = Identity();
     GLYPHMETRICS gm{};
-    const std::uint32_t size = GetGlyphOutlineA(dc, 0x82A0, GGO_GRAY8_BITMAP, &gm, 0, nullptr, &mat);
+    const std::uint32_t size =
+        GetGlyphOutlineA(dc, 0x82A0, GGO_GRAY8_BITMAP, &gm, 0, nullptr, &mat);
     EXPECT_GT(size, 0u);
     EXPECT_NE(size, GDI_ERROR);
     DeleteDC(dc);

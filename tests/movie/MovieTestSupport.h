@@ -16,6 +16,7 @@
 #include "QelSDK/FrameWork/Windows/QelApplicationWindows.h"
 #include "QelSDK/FrameWork/Windows/QelWindow.h"
 #include "QelTestSupport.h"
+#include "platform/system/Directory.h"
 
 namespace movietest {
 
@@ -36,7 +37,7 @@ protected:
         FrameworkTest::SetUp();
         // The framework made the executable's folder current; the game
         // folder of these tests is the scratch folder.
-        std::filesystem::current_path(scratch_.Path());
+        platform::SetCurrentDirectory(scratch_.Path().string());
         ASSERT_EQ(window_.Create(0, "movie", 64, 48), 0);
         qeltest::MovieRecipe recipe;
         recipe.frames = kFrames;

@@ -13,8 +13,8 @@ namespace {
 
 // One glyph's quad, (x, y) to (x + w, y + h), in strip order; the texture
 // coordinates reach the cell's corner in the glyph's texture.
-void DrawGlyph(IVideoCardDriver& driver, const CTextuerFontChar& glyph, float x, float y,
-               float w, float h, std::uint32_t color) {
+void DrawGlyph(IVideoCardDriver& driver, const CTextuerFontChar& glyph, float x, float y, float w,
+               float h, std::uint32_t color) {
     ITextuerBuffer* texture = glyph.GetTextuerBuffer().get();
     const float textureWidth = static_cast<float>(texture->GetWidth());
     const float textureHeight = static_cast<float>(texture->GetHeight());
@@ -73,8 +73,8 @@ int CRenderDevice::DrawText(const D3DXVECTOR2& point, const std::shared_ptr<IFon
     // modulate of glyph and text alpha.
     const TEXTUREOP savedOp = driver.GetColorOp(0);
     const TEXTUREARG savedArg2 = driver.GetColorArg2(0);
-    driver.SetColorOp(0, driver.IsTextureOpSupported(TEXTUREOP_ADD) ? TEXTUREOP_ADD
-                                                                      : TEXTUREOP_SELECTARG2);
+    driver.SetColorOp(
+        0, driver.IsTextureOpSupported(TEXTUREOP_ADD) ? TEXTUREOP_ADD : TEXTUREOP_SELECTARG2);
     driver.SetColorArg2(0, TEXTUREARG_DIFFUSE);
 
     const std::uint32_t diffuse = color.ToARGB();

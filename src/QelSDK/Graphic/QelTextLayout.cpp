@@ -37,7 +37,8 @@ std::size_t GetDrawnCodeCount(const TEXTCODES& text, int limit) {
     if (limit < 0) return text.codes.size();
     // Counted wide: a limit near the int range plus the line feeds does
     // not wrap.
-    const auto kept = static_cast<std::uint64_t>(limit) + static_cast<std::uint64_t>(text.lineFeeds);
+    const auto kept =
+        static_cast<std::uint64_t>(limit) + static_cast<std::uint64_t>(text.lineFeeds);
     return static_cast<std::size_t>(std::min<std::uint64_t>(kept, text.codes.size()));
 }
 
@@ -47,10 +48,14 @@ TEXTPEN GetTextStart(unsigned layout, float x0, float y0, const TEXTCODES& text,
     const float h = static_cast<float>(height);
     const float widest = static_cast<float>(text.widestColumns);
     switch (layout) {
-        case 1: return {x0 - widest * w, y0, false};
-        case 2: return {x0 - 2.0f * w, y0, true};
-        case 3: return {x0 - 2.0f * w, y0 - (widest - 1.0f) * h, true};
-        default: return {x0, y0, false};
+        case 1:
+            return {x0 - widest * w, y0, false};
+        case 2:
+            return {x0 - 2.0f * w, y0, true};
+        case 3:
+            return {x0 - 2.0f * w, y0 - (widest - 1.0f) * h, true};
+        default:
+            return {x0, y0, false};
     }
 }
 

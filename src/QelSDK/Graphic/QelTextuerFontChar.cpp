@@ -4,6 +4,7 @@
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Graphic/QelPlaneTransiter.h"
+#include "QelSDK/Graphic/QelSurfaceSize.h"
 
 namespace QelSDK {
 
@@ -49,16 +50,18 @@ int CTextuerFontChar::Create(const std::shared_ptr<IFont>& font, std::uint16_t c
     m_pTextuerBuffer.reset();
     AssertReport(QEL_HERE, !font, SJIS("フォントが作成されていません"));
     if (!font) return 2;
-    const int cellWidth = IsDoubleWidthCode(code) ? font->GetWidth() * 2 : font->GetWidth();
+    const std::int64_t fontWidth = font->GetWidth();
+    const std::int64_t wideWidth = IsDoubleWidthCode(code) ? fontWidth * 2 : fontWidth;
     const int cellHeight = font->GetHeight();
 
     std::shared_ptr<ITextuerBuffer> texture;
-    if (cellWidth <= 0 || cellHeight <= 0 ||
-        CreateTextuerBuffer(texture, static_cast<std::uint32_t>(cellWidth),
+    if (!IsSurfaceSizeAllowed(wideWidth, cellHeight) ||
+        CreateTextuerBuffer(texture, static_cast<std::uint32_t>(wideWidth),
                             static_cast<std::uint32_t>(cellHeight), PF_A8R8G8B8, false, 0) != 0) {
         LogMessage(QEL_HERE, 0, SJIS("テクスチャバッファの作成に失敗"));
         return 1;
     }
+    const int cellWidth = static_cast<int>(wideWidth);
     std::shared_ptr<ISurfaceBuffer> cell;
     if (font->Rasterize(cell, code) != 0 || !cell) {
         LogMessage(QEL_HERE, 0, SJIS("フォントのラスタライズに失敗"));

@@ -122,8 +122,10 @@ HFONT CreateFontA(int height, int width, int /*escapement*/, int /*orientation*/
                   const char* faceName) {
     // Only the regular fixed-pitch Japanese faces are drawn: every font the
     // engine makes asks for that, so the style parameters choose nothing.
+    if (height < -kSideLimit || height > kSideLimit || width < -kSideLimit || width > kSideLimit) {
+        return HFONT{};
+    }
     width = std::abs(width);
-    if (height < -kSideLimit || height > kSideLimit || width > kSideLimit) return HFONT{};
     Registry& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     return MakeFont(registry, FaceName(faceName), height, width, false);

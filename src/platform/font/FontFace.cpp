@@ -103,7 +103,8 @@ std::unique_ptr<FontFace> FontFace::Open(const FaceFile& file, int height, int w
 
     // The half-width cell is the face's average width scaled to `width`.
     FT_F26Dot6 xSize = static_cast<FT_F26Dot6>(em) * 64;
-    if (width > 0) xSize = static_cast<FT_F26Dot6>(std::llround(width * 64.0 * upem / averageWidth));
+    if (width > 0)
+        xSize = static_cast<FT_F26Dot6>(std::llround(width * 64.0 * upem / averageWidth));
     if (xSize < 1) xSize = 1;
     if (FT_Set_Char_Size(face, xSize, static_cast<FT_F26Dot6>(em) * 64, 72, 72) != 0) {
         return nullptr;
@@ -132,14 +133,14 @@ std::uint32_t FontFace::Glyph(char32_t character, std::uint32_t format, GLYPHMET
     FT_GlyphSlot slot = face->glyph;
     // An outline with no contours is blank; the one-bit renderer would
     // still hand out a pixel for it.
-    const bool blank =
-        slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours <= 0;
+    const bool blank = slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours <= 0;
     if (!blank && slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) {
         return GDI_ERROR;
     }
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (!blank && bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    if (!blank && bitmap.pixel_mode != FT_PIXEL_MODE_MONO &&
+        bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
         return GDI_ERROR;
     }
 

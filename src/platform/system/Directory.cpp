@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/system/FolderListing.h"
+
 namespace platform {
 
 std::string GetModuleFileName() {
@@ -28,7 +30,11 @@ std::string GetCurrentDirectory() {
     }
 }
 
-bool SetCurrentDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
+bool SetCurrentDirectory(const std::string& path) {
+    if (::chdir(path.c_str()) != 0) return false;
+    ForgetFolderListings();  // they belong to the folder that was current
+    return true;
+}
 
 bool CreateDirectory(const std::string& path) {
     if (::mkdir(path.c_str(), 0755) == 0) return true;

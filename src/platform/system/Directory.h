@@ -12,7 +12,9 @@ std::string GetModuleFileName();
 // The current directory, or empty when it cannot be read.
 std::string GetCurrentDirectory();
 
-// Makes `path` the current directory; false when it cannot.
+// Makes `path` the current directory; false when it cannot. The game
+// folder is the current directory: change it here, not around this call,
+// so that the loose-file lookup forgets the old folder's listings.
 bool SetCurrentDirectory(const std::string& path);
 
 // Makes one folder (its parent must exist); true when it was made or

@@ -1,6 +1,5 @@
 #include "platform/system/FileSystem.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/system/FolderListing.h"
 #include "platform/text/Text.h"
 
 namespace platform {
@@ -47,6 +47,11 @@ bool SplitGamePath(std::string_view path, std::vector<std::string>& parts) {
         if (k == 0 && part.size() == 2 && part[1] == ':' &&
             ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z')))
             return false;
+        // ASCII is the same in CP932 and UTF-8, and most names are ASCII.
+        if (std::all_of(part.begin(), part.end(), [](char c) { return (c & 0x80) == 0; })) {
+            parts.emplace_back(part);
+            continue;
+        }
         bool complete = false;
         std::string utf8 = Cp932ToUtf8(part, &complete);
         if (!complete || utf8.empty()) return false;
@@ -55,23 +60,11 @@ bool SplitGamePath(std::string_view path, std::vector<std::string>& parts) {
     return !parts.empty();
 }
 
-bool EqualNoCase(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-        if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-        if (x != y) return false;
-    }
-    return true;
-}
-
 enum class Kind { Missing, File, Folder, Other };
 
-Kind KindOf(const std::string& path) {
-    struct stat st;
+Kind KindOf(const std::string& path, struct stat* status = nullptr) {
+    struct stat own;
+    struct stat& st = status ? *status : own;
     if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
     if (S_ISREG(st.st_mode)) return Kind::File;
     if (S_ISDIR(st.st_mode)) return Kind::Folder;
@@ -82,40 +75,24 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + "/" + name;
 }
 
-// The entries of `folder` whose names equal `name` in another ASCII case,
-// in byte order.
-std::vector<std::string> OtherCases(const std::string& folder, const std::string& name) {
-    std::vector<std::string> found;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return found;
-    while (struct dirent* e = ::readdir(dir)) {
-        if (name != e->d_name && EqualNoCase(name, e->d_name)) found.emplace_back(e->d_name);
-    }
-    ::closedir(dir);
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-// Resolves parts[from...] below `folder` to an entry of kind `want`. Two
-// folders whose names differ only in case are both searched.
+// Resolves parts[from...] below `folder` to an entry of kind `want`: the
+// exact name first, then the names that differ from it only in case (two
+// folders whose names differ only in case are both searched).
 bool Resolve(const std::vector<std::string>& parts, size_t from, const std::string& folder,
-             Kind want, std::string& out) {
+             Kind want, std::string& out, struct stat* status = nullptr) {
     bool last = from + 1 == parts.size();
     Kind kind = last ? want : Kind::Folder;
-    // Fast path: the exact name, which is what well-kept data uses.
-    std::string exact = Join(folder, parts[from]);
-    if (KindOf(exact) == kind && (last || Resolve(parts, from + 1, exact, want, out))) {
-        if (last) out = std::move(exact);
-        return true;
-    }
-    for (const std::string& name : OtherCases(folder, parts[from])) {
+    std::vector<std::string> names;
+    // A folder that cannot be listed may still let its entries be reached.
+    if (!FindNamesInFolder(folder, parts[from], names)) names.assign(1, parts[from]);
+    for (const std::string& name : names) {
         std::string path = Join(folder, name);
-        if (KindOf(path) != kind) continue;
+        if (KindOf(path, last ? status : nullptr) != kind) continue;
         if (last) {
             out = std::move(path);
             return true;
         }
-        if (Resolve(parts, from + 1, path, want, out)) return true;
+        if (Resolve(parts, from + 1, path, want, out, status)) return true;
     }
     return false;
 }
@@ -220,6 +197,69 @@ std::int64_t FileReader::Tell() const {
     if (!file_) return 0;
     off_t at = ::ftello(file_);
     return at < 0 ? 0 : static_cast<std::int64_t>(at);
+}
+
+// ---- FileAt
+
+std::shared_ptr<FileAt> FileAt::Open(std::string_view gamePath) {
+    std::string path;
+    if (!ResolveExistingFile(gamePath, path)) return nullptr;
+    // Not blocking, so that a pipe in the file's place cannot hang the open;
+    // reads of a regular file do not heed the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::shared_ptr<FileAt>(new FileAt(fd, static_cast<std::int64_t>(st.st_size),
+                                              static_cast<std::uint64_t>(st.st_dev),
+                                              static_cast<std::uint64_t>(st.st_ino)));
+}
+
+bool FileAt::IsAt(std::string_view gamePath) {
+    // Nothing was made, removed or renamed in its folder or above since
+    // the file was last found there: the path still names it.
+    if (listing_ != 0 && gamePath == checkedPath_ && FolderListingId(folder_) == listing_)
+        return true;
+    listing_ = 0;
+    std::vector<std::string> parts;
+    std::string path;
+    struct stat st;
+    if (!SplitGamePath(gamePath, parts) || !Resolve(parts, 0, "", Kind::File, path, &st) ||
+        !IsThisFile(st))
+        return false;
+    // The listing's id is taken before the second look, so that a change
+    // after that look changes the id.
+    const size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    const std::uint64_t id = FolderListingId(folder);
+    if (::stat(path.c_str(), &st) != 0 || !IsThisFile(st)) return false;
+    folder_ = std::move(folder);
+    checkedPath_ = std::string(gamePath);
+    listing_ = id;
+    return true;
+}
+
+bool FileAt::IsThisFile(const struct stat& st) const {
+    return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_dev) == device_ &&
+           static_cast<std::uint64_t>(st.st_ino) == inode_;
+}
+
+FileAt::~FileAt() { ::close(fd_); }
+
+std::size_t FileAt::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
+    if (offset < 0) return 0;
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, count - done,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
 }
 
 // ---- FileWriter

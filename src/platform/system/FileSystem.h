@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct stat;
 
 namespace platform {
 
@@ -57,6 +60,41 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::int64_t size_ = 0;
+};
+
+// A regular file open for reads at given offsets, with no position of its
+// own, so that readers on several threads may share it. Reads go to the
+// system directly, unbuffered: for reads of whole blocks.
+class FileAt {
+public:
+    // The regular file at `gamePath`; null when it cannot be opened.
+    static std::shared_ptr<FileAt> Open(std::string_view gamePath);
+    ~FileAt();
+    FileAt(const FileAt&) = delete;
+    FileAt& operator=(const FileAt&) = delete;
+
+    // The size when it was opened.
+    std::int64_t Size() const { return size_; }
+    // Reads up to `count` bytes from `offset`; answers how many were read
+    // (fewer where the file ends, 0 on failure).
+    std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
+    // Whether the regular file at `gamePath` is this file now (and not
+    // gone, or another file put in its place). While nothing changes in its
+    // folder or above, this costs no look at the file (FolderListing.h).
+    // Not for several threads at once.
+    bool IsAt(std::string_view gamePath);
+
+private:
+    FileAt(int fd, std::int64_t size, std::uint64_t device, std::uint64_t inode)
+        : fd_(fd), size_(size), device_(device), inode_(inode) {}
+    bool IsThisFile(const struct stat& st) const;
+
+    int fd_;
+    std::int64_t size_;
+    std::uint64_t device_, inode_;
+    // Where IsAt found the file last, and the id its folder's listing had.
+    std::string checkedPath_, folder_;
+    std::uint64_t listing_ = 0;
 };
 
 // A buffered file writer. `Replace` writes a temporary file beside the

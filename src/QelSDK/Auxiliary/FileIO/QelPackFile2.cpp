@@ -30,14 +30,31 @@ int CPackFile2::Open(const std::string& path) {
     directory_.clear();
     path_ = path;
     dataStart_ = 0;
+    file_.reset();
     int result = ReadHeaderAndDirectory();
+    // The file stays open for the entries: opening it for each one would
+    // cost more than reading a small entry.
+    if (result == 0) {
+        file_ = platform::FileAt::Open(path_);
+        if (!file_) result = 1;
+    }
     if (result != 0) {
         if (result == 5) LogMessage(QEL_HERE, 0, SJIS("ファイルが破損しています %s"), path.c_str());
         names_.clear();
         directory_.clear();
         path_.clear();
+        file_.reset();
     }
     return result;
+}
+
+// The archive's file as it is at its path now: the one held open while it
+// stays there, else the file put in its place, or null when there is none,
+// just as if every entry opened the path anew.
+std::shared_ptr<platform::FileAt> CPackFile2::EntryFile() {
+    std::lock_guard<std::mutex> lock(fileLock_);
+    if (file_ && !file_->IsAt(path_)) file_ = platform::FileAt::Open(path_);
+    return file_;
 }
 
 int CPackFile2::ReadHeaderAndDirectory() {
@@ -161,7 +178,7 @@ int CPackFile2::OpenEntry(const std::string& name, std::shared_ptr<IFileRead>& o
     std::int64_t start = dataStart_ + record->dataOffset;
     if (record->method == fmt::kMethodStored) {
         auto range = std::make_shared<CFileReadFileRange>();
-        if (range->Open(path_, start, static_cast<int>(record->size)) != 0) return 5;
+        if (range->Open(EntryFile(), start, static_cast<int>(record->size)) != 0) return 5;
         out = range;
     } else {
         int result = InflateEntry(*record, start, out);
@@ -188,7 +205,7 @@ int CPackFile2::OpenEntry(const std::string& name, std::shared_ptr<IFileRead>& o
 int CPackFile2::InflateEntry(const Record& record, std::int64_t start,
                              std::shared_ptr<IFileRead>& out) {
     CFileReadFileRange range;
-    if (range.Open(path_, start, static_cast<int>(record.storedSize)) != 0) return 5;
+    if (range.Open(EntryFile(), start, static_cast<int>(record.storedSize)) != 0) return 5;
     std::vector<std::uint8_t> stored(record.storedSize);
     int got =
         record.storedSize > 0 ? range.Read(stored.data(), static_cast<int>(record.storedSize)) : 0;

@@ -1,18 +1,22 @@
 #pragma once
 // One opened pack archive: its header and directory are read at Open and
-// kept in memory; the file itself is opened anew for every entry. Entries
+// kept in memory, and the file is kept open for reading the entries while it
+// stays at its path (a file put in its place is opened then, as if every
+// entry opened the path anew). Entries
 // are stored as they are (read in place through a range reader) or
 // zlib-compressed (inflated whole into memory at open).
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "QelSDK/Auxiliary/FileIO/QelFileRead.h"
 #include "QelSDK/Auxiliary/FileIO/QelPackFileFormat.h"
+#include "platform/system/FileSystem.h"
 
 namespace QelSDK {
 
@@ -51,10 +55,15 @@ private:
     int ReadHeaderAndDirectory();
     bool IndexRecords(std::int64_t fileSize);
     const Record* Find(const std::string& name);
+    std::shared_ptr<platform::FileAt> EntryFile();
     int InflateEntry(const Record& record, std::int64_t start, std::shared_ptr<IFileRead>& out);
 
     std::array<std::uint8_t, PackFileFormat::kHeaderSize> header_{};
     std::string path_;
+    // Open from a successful Open on; every entry reads through it at its
+    // own offsets, so entries opened on several threads never meet.
+    std::shared_ptr<platform::FileAt> file_;
+    std::mutex fileLock_;  // for entry opens; Open runs before them, alone
     std::uint32_t key_ = 0;
     std::vector<std::uint8_t> directory_;
     std::unordered_map<std::string, Record> names_;

@@ -14,8 +14,7 @@ class CFontSetWindows : public IFontSet {
 public:
     CFontSetWindows() = default;
 
-    std::shared_ptr<IFont> CreateFont(const std::string& faceName, int width,
-                                      int height) override;
+    std::shared_ptr<IFont> CreateFont(const std::string& faceName, int width, int height) override;
     std::shared_ptr<IFont> GetFont(int number, int width, int height) override;
     int GetFontCount() override;
     // Reports a number outside the table and answers an empty name for it.

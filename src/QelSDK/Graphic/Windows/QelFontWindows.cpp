@@ -7,6 +7,7 @@
 #include "QelSDK/Graphic/QelPlaneTransiter.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelSurfaceBufferMemory.h"
+#include "QelSDK/Graphic/QelSurfaceSize.h"
 
 namespace QelSDK {
 namespace {
@@ -82,9 +83,9 @@ std::uint8_t GrayLevelToAlpha(std::uint8_t level, int fontWidth) {
 
 CFontWindows::CFontWindows(const std::string& faceName, int width, int height, bool antiAliased)
     : faceName_(faceName), width_(width), height_(height), antiAliased_(antiAliased) {
-    font_ = CreateFontA(height, width, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                        FF_MODERN | FIXED_PITCH, faceName.c_str());
+    font_ =
+        CreateFontA(height, width, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH, faceName.c_str());
     AssertReport(QEL_HERE, !font_, SJIS("フォントの作成に失敗しました"));
 }
 
@@ -99,10 +100,15 @@ int CFontWindows::Rasterize(std::shared_ptr<ISurfaceBuffer>& glyph, std::uint16_
     TEXTMETRICA tm{};
     if (!GetTextMetricsA(context.Dc(), &tm)) tm = TEXTMETRICA{};
 
-    const int cellWidth = IsDoubleWidthCode(code) ? width_ * 2 : width_;
-    const int cellHeight = height_;
+    const std::int64_t wideWidth = IsDoubleWidthCode(code) ? std::int64_t{width_} * 2 : width_;
     auto cell = std::make_shared<CSurfaceBufferMemory>();
     glyph = cell;
+    if (!IsSurfaceSizeAllowed(wideWidth, height_)) {
+        LogMessage(QEL_HERE, 0, SJIS("サーフェスの大きさが不正です %d x %d"), width_, height_);
+        return 1;
+    }
+    const int cellWidth = static_cast<int>(wideWidth);
+    const int cellHeight = height_;
     if (cell->Create(cellWidth, cellHeight, PF_A8R8G8B8) != 0) return 1;
 
     const MAT2 mat = IdentityMatrix();
@@ -120,7 +126,8 @@ int CFontWindows::Rasterize(std::shared_ptr<ISurfaceBuffer>& glyph, std::uint16_
     const std::uint64_t pitch = antiAliased_ ? (std::uint64_t{gm.gmBlackBoxX} + 3) / 4 * 4
                                              : (std::uint64_t{gm.gmBlackBoxX} + 31) / 32 * 4;
     if (pitch == 0) return 0;
-    gm.gmBlackBoxY = static_cast<std::uint32_t>(std::min<std::uint64_t>(gm.gmBlackBoxY, size / pitch));
+    gm.gmBlackBoxY =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(gm.gmBlackBoxY, size / pitch));
     const Placement p = Place(gm, tm, code, cellWidth, cellHeight);
 
     std::shared_ptr<ISurfaceBufferInfo> info;
