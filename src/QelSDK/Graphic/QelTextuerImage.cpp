@@ -77,9 +77,12 @@ std::size_t GetTextuerCacheCount() {
 CTextuerImage::CTextuerImage() { EnterDeviceResource(); }
 
 CTextuerImage::CTextuerImage(const CTextuerImage& other) : CTextuer(other) {
-    CacheLock lock;  // holder counts change under the cache lock
-    fileName_ = other.fileName_;
-    data_ = other.data_;
+    {
+        CacheLock lock;  // holder counts change under the cache lock
+        fileName_ = other.fileName_;
+        data_ = other.data_;
+    }
+    // Outside the cache lock: the registry lock is never taken inside it.
     EnterDeviceResource();
 }
 
