@@ -109,10 +109,24 @@ TEST_F(FileWrite, AFailureBeforeTheRenameLeavesTheOldFile) {
 TEST_F(FileWrite, AFailedWriteAbandonsTheReplacement) {
     dir_.WriteFile("big.dat", "old");
     // The file-size limit makes the write itself fail (with EFBIG, not a
-    // signal); the limit is set only for this test's own process.
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {4096, 4096};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // signal). Only the soft limit is lowered, and both it and the signal
+    // are put back afterwards, for the tests that run after this one.
+    struct FileSizeLimit {
+        struct rlimit before = {};
+        void (*handler)(int) = SIG_DFL;
+        bool set = false;
+        FileSizeLimit() {
+            handler = std::signal(SIGXFSZ, SIG_IGN);
+            if (getrlimit(RLIMIT_FSIZE, &before) != 0) return;
+            struct rlimit limit = {4096, before.rlim_max};
+            set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        }
+        ~FileSizeLimit() {
+            if (set) setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, handler);
+        }
+    } limit;
+    ASSERT_TRUE(limit.set);
     std::string big(100000, 'b');
     EXPECT_EQ(CFileWrite::WriteFile("big.dat", big.data(), static_cast<int>(big.size())), 1);
     EXPECT_EQ(dir_.ReadFile("big.dat"), "old");

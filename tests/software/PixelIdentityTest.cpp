@@ -130,6 +130,7 @@ TEST(PixelIdentity, GeneratedCodeWritesWhatThePortableProgramWrites) {
             rnd.Point(ctx.right);
             ctx.t = rnd.Chance(10) ? static_cast<float>(rnd.Upto(1)) : rnd.Between(0.0f, 1.0f);
             ctx.invQ = 1.0f / (ctx.left.q + ctx.t * (ctx.right.q - ctx.left.q));
+            PrepareSpanFS(ctx);
             const std::uint32_t target = rnd.Upto(0xFFFFFFFFu);
             float stored = rnd.Between(0.0f, 1.0f);
             std::uint32_t depth;

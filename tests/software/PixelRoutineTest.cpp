@@ -26,6 +26,7 @@ protected:
         }
     }
     void Run(Pixel& p) {
+        PrepareSpanFS(p.ctx);
         if (!GetParam()) {
             softtest::RunPortable(p);
             return;

@@ -4,12 +4,21 @@
 
 #include "QelSDK/Auxiliary/QelText.h"
 
+namespace {
+
+// Chapters 1 to 7, from demo/tables/chaptertitle.txt (UTF-8).
+constexpr const char* kTitles[kChapterTitleCount - 1] = {
+#include "ChapterTitles.inc"
+};
+
+}  // namespace
+
 const std::string& GetChapterTitleText(int index) {
-    static const std::array<std::string, kChapterTitleCount> titles = {
-        QelSDK::ToSjis("このテキストはバグ"),    QelSDK::ToSjis("第１話 霧の港"),
-        QelSDK::ToSjis("第２話 灯りの消えた塔"), QelSDK::ToSjis("第３話 約束の鐘"),
-        QelSDK::ToSjis("第４話 硝子の森"),       QelSDK::ToSjis("第５話 遠い汽笛"),
-        QelSDK::ToSjis("第６話 月の裏側"),       QelSDK::ToSjis("第７話 夜明けの航路"),
-    };
+    static const std::array<std::string, kChapterTitleCount> titles = [] {
+        std::array<std::string, kChapterTitleCount> t;
+        t[0] = QelSDK::ToSjis("このテキストはバグ");
+        for (int i = 1; i < kChapterTitleCount; ++i) t[i] = QelSDK::ToSjis(kTitles[i - 1]);
+        return t;
+    }();
     return titles[static_cast<std::size_t>(index)];
 }

@@ -182,6 +182,15 @@ HRESULT Device::MakeSwapChain(D3DPRESENT_PARAMETERS* pp) {
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.ClearColor(0, 0, 0, 0);
     gl.Clear(GL_COLOR_BUFFER_BIT);
+    if (depth) {
+        // and its depth surface at the far plane.
+        GLenum point = depth->HasStencil() ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, depth->Renderbuffer());
+        gl.DepthMask(GL_TRUE);
+        gl.ClearDepth(1.0);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, 0);
+    }
     attachedColor_ = attachedDepth_ = 0;
 
     if (backBuffer_) backBuffer_->Release();

@@ -240,15 +240,12 @@ public:
     }
 
 private:
-    // xmm0 = the attribute at `offset` of the edge points, perspective-correct.
-    void Interpolate(std::int32_t offset) {
-        a_.SsMem(SS_LOAD, 0, RDI, kCtxLeft + offset);
-        a_.SsMem(SS_MUL, 0, RDI, kCtxLeft + 12);
-        a_.SsMem(SS_LOAD, 1, RDI, kCtxRight + offset);
-        a_.SsMem(SS_MUL, 1, RDI, kCtxRight + 12);
-        a_.SsReg(SS_SUB, 1, 0);
-        a_.SsMem(SS_MUL, 1, RDI, kCtxT);
-        a_.SsReg(SS_ADD, 0, 1);
+    // xmm0 = an attribute at the pixel, perspective-correct:
+    // (base + t x delta) x (1/q).
+    void Interpolate(int attribute) {
+        a_.SsMem(SS_LOAD, 0, RDI, kCtxDelta + 4 * attribute);
+        a_.SsMem(SS_MUL, 0, RDI, kCtxT);
+        a_.SsMem(SS_ADD, 0, RDI, kCtxBase + 4 * attribute);
         a_.SsMem(SS_MUL, 0, RDI, kCtxInvQ);
     }
 
@@ -269,7 +266,7 @@ private:
 
     // Answers the jump taken when the pixel is behind the stored depth.
     std::size_t Depth() {
-        Interpolate(8);
+        Interpolate(kSpanZ);
         a_.MovdToGpr(RAX, 0);
         a_.Load64(RDX, RDI, kCtxDepth);
         a_.CmpMem32(RAX, RDX, 0);
@@ -279,10 +276,9 @@ private:
     }
 
     void Diffuse() {
-        static constexpr std::int32_t kOffsets[4] = {48, 52, 56, 60};  // A, R, G, B
         for (int ch = 0; ch < 4; ++ch) {
             if (s_.formatSupported != 0) {
-                Interpolate(kOffsets[ch]);
+                Interpolate(kSpanA + ch);
             } else {
                 a_.SsConst(SS_LOAD, 0, K_ONE);
             }
@@ -371,10 +367,10 @@ private:
         a_.Load64(RSI, RDI, record);
         a_.Test64(RSI, RSI);
         const std::size_t white = a_.Jcc(CC_E);
-        Interpolate(16 + 8 * static_cast<std::int32_t>(st));
+        Interpolate(st == 0 ? kSpanU0 : kSpanU1);
         TexelIndex(record + 12, stage.addressU);
         a_.Mov32(R9, RAX);
-        Interpolate(20 + 8 * static_cast<std::int32_t>(st));
+        Interpolate(st == 0 ? kSpanV0 : kSpanV1);
         TexelIndex(record + 16, stage.addressV);
         a_.Movsxd(RAX, RAX);
         a_.LoadSx32(RDX, RDI, record + 8);

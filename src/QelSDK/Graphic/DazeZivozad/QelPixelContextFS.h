@@ -52,6 +52,20 @@ static_assert(sizeof(FSTEXTURELOCK) == 24);
 
 struct FSPIXELCONTEXT;
 struct FSPIXELPROGRAM;
+
+// The attributes interpolated along a span, in this order.
+enum FSSPANATTRIBUTE : int {
+    kSpanZ = 0,
+    kSpanA,
+    kSpanR,
+    kSpanG,
+    kSpanB,
+    kSpanU0,
+    kSpanV0,
+    kSpanU1,
+    kSpanV1,
+    kSpanAttributesFS
+};
 using FSPIXELROUTINE = void (*)(FSPIXELCONTEXT* context);
 
 struct FSPIXELCONTEXT {
@@ -67,6 +81,12 @@ struct FSPIXELCONTEXT {
     std::uint32_t unused1;
     std::uint8_t* target;  // the current pixel, 4 bytes
     std::uint8_t* depth;   // its depth, 4 bytes; only read with the depth flag
+    // Per span (PrepareSpanFS): for each attribute c, base = cL x qL and
+    // delta = cR x qR - base, so that a pixel's value is
+    // (base + t x delta) x (1/q).
+    float base[kSpanAttributesFS];
+    float delta[kSpanAttributesFS];
+    std::uint32_t unused2[2];
 };
 // The offsets the generated code uses.
 inline constexpr std::int32_t kCtxTexture = 248;
@@ -76,6 +96,8 @@ inline constexpr std::int32_t kCtxLeft = 368;
 inline constexpr std::int32_t kCtxRight = 444;
 inline constexpr std::int32_t kCtxTarget = 528;
 inline constexpr std::int32_t kCtxDepth = 536;
+inline constexpr std::int32_t kCtxBase = 544;
+inline constexpr std::int32_t kCtxDelta = 580;
 static_assert(offsetof(FSPIXELCONTEXT, state) == 0);
 static_assert(offsetof(FSPIXELCONTEXT, texture) == kCtxTexture);
 static_assert(offsetof(FSPIXELCONTEXT, routine) == 344);
@@ -88,6 +110,11 @@ static_assert(offsetof(FSPIXELCONTEXT, target) == kCtxTarget);
 static_assert(offsetof(FSPIXELCONTEXT, depth) == kCtxDepth);
 static_assert(offsetof(FSTEXTURELOCK, bits) == 0 && offsetof(FSTEXTURELOCK, pitch) == 8);
 static_assert(offsetof(FSTEXTURELOCK, width) == 12 && offsetof(FSTEXTURELOCK, height) == 16);
-static_assert(sizeof(FSPIXELCONTEXT) == 544);
+static_assert(offsetof(FSPIXELCONTEXT, base) == kCtxBase);
+static_assert(offsetof(FSPIXELCONTEXT, delta) == kCtxDelta);
+static_assert(sizeof(FSPIXELCONTEXT) == 624);
+
+// Fills the context's per-span values from its left and right points.
+void PrepareSpanFS(FSPIXELCONTEXT& context);
 
 }  // namespace QelSDK

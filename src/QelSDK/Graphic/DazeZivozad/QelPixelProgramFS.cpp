@@ -23,10 +23,8 @@ inline float Upper(float v) {
 inline float Lower(float v) { return std::bit_cast<std::int32_t>(v) < 0 ? 0.0f : v; }
 
 // An attribute between the span's points, perspective-correct.
-inline float Interpolate(const FSPIXELCONTEXT& c, float FSEDGEPOINT::*field) {
-    const float a = c.left.*field * c.left.q;
-    const float b = c.right.*field * c.right.q;
-    return (a + c.t * (b - a)) * c.invQ;
+inline float Interpolate(const FSPIXELCONTEXT& c, int attribute) {
+    return (c.base[attribute] + c.t * c.delta[attribute]) * c.invQ;
 }
 
 inline std::uint32_t ToByte(float v) {
@@ -237,7 +235,7 @@ template <bool Depth, bool Diffuse, std::uint32_t Stages, bool Blending>
 void Run(FSPIXELCONTEXT* c) {
     const FSPIXELPROGRAM& p = *c->program;
     if constexpr (Depth) {
-        const std::uint32_t z = std::bit_cast<std::uint32_t>(Interpolate(*c, &FSEDGEPOINT::z));
+        const std::uint32_t z = std::bit_cast<std::uint32_t>(Interpolate(*c, kSpanZ));
         std::uint32_t stored;
         std::memcpy(&stored, c->depth, 4);
         if (z > stored) return;
@@ -245,19 +243,17 @@ void Run(FSPIXELCONTEXT* c) {
     }
     float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if constexpr (Diffuse) {
-        diffuse[kA] = Interpolate(*c, &FSEDGEPOINT::a);
-        diffuse[kR] = Interpolate(*c, &FSEDGEPOINT::r);
-        diffuse[kG] = Interpolate(*c, &FSEDGEPOINT::g);
-        diffuse[kB] = Interpolate(*c, &FSEDGEPOINT::b);
+        diffuse[kA] = Interpolate(*c, kSpanA);
+        diffuse[kR] = Interpolate(*c, kSpanR);
+        diffuse[kG] = Interpolate(*c, kSpanG);
+        diffuse[kB] = Interpolate(*c, kSpanB);
     }
     float texel[kMaxTexCoordsFS][4];
     if constexpr (Stages > 0) {
-        p.sample[0](c->texture[0], Interpolate(*c, &FSEDGEPOINT::u0),
-                    Interpolate(*c, &FSEDGEPOINT::v0), texel[0]);
+        p.sample[0](c->texture[0], Interpolate(*c, kSpanU0), Interpolate(*c, kSpanV0), texel[0]);
     }
     if constexpr (Stages > 1) {
-        p.sample[1](c->texture[1], Interpolate(*c, &FSEDGEPOINT::u1),
-                    Interpolate(*c, &FSEDGEPOINT::v1), texel[1]);
+        p.sample[1](c->texture[1], Interpolate(*c, kSpanU1), Interpolate(*c, kSpanV1), texel[1]);
     }
     float current[4] = {diffuse[0], diffuse[1], diffuse[2], diffuse[3]};
     for (std::uint32_t s = 0; s < Stages; ++s) {
@@ -317,6 +313,18 @@ FSPIXELROUTINE EntryFor(bool depth, bool diffuse, std::uint32_t stages, bool ble
 }
 
 }  // namespace
+
+void PrepareSpanFS(FSPIXELCONTEXT& c) {
+    const float FSEDGEPOINT::*const fields[kSpanAttributesFS] = {
+        &FSEDGEPOINT::z,  &FSEDGEPOINT::a,  &FSEDGEPOINT::r,  &FSEDGEPOINT::g, &FSEDGEPOINT::b,
+        &FSEDGEPOINT::u0, &FSEDGEPOINT::v0, &FSEDGEPOINT::u1, &FSEDGEPOINT::v1};
+    for (int i = 0; i < kSpanAttributesFS; ++i) {
+        const float a = c.left.*fields[i] * c.left.q;
+        const float b = c.right.*fields[i] * c.right.q;
+        c.base[i] = a;
+        c.delta[i] = b - a;
+    }
+}
 
 FSPIXELPROGRAM CPixelProgramFS::Resolve(const FSRENDERSTATE& raw) {
     const FSRENDERSTATE state = NormalisePixelState(raw);

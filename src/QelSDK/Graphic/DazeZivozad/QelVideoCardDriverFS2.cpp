@@ -501,6 +501,7 @@ void CVideoCardDriverFS::DrawSpan(const DRAWTARGET& draw, const FSEDGEPOINT& pa,
         draw.depth != nullptr ? draw.depth + std::int64_t{a->row} * draw.depthPitch : nullptr;
     context_.left = *a;
     context_.right = *b;
+    PrepareSpanFS(context_);
     const FSPIXELROUTINE routine = context_.routine;
     for (int x = x0; x < x1; ++x) {
         const float t = (static_cast<float>(x) - a->x) * k;
