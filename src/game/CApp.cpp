@@ -214,23 +214,33 @@ int CApp::CreateWindowForMode(int mode) {
     return 0;
 }
 
-int CApp::CreateDevice() {
+QelSDK::RENDERDEVICEPARAM CApp::GetRenderDeviceParam(const CSystemData* data) {
     QelSDK::RENDERDEVICEPARAM param;
-    param.screenMode = systemData_.GetScreenMode();
-    param.tnlCode = systemData_.IsHardwareTnL() ? 2 : 1;
+    param.screenMode = 2;
+    param.tnlCode = 2;
     param.width = kGameWidth;
     param.height = kGameHeight;
     param.refreshRate = 60;
-    param.verticalSync = systemData_.IsVSyncWait();
-    param.multipleBuffering = systemData_.IsMultiBuffering();
-    param.extendScreen = systemData_.IsExtendScreen();
+    param.verticalSync = true;
+    param.multipleBuffering = false;
+    param.extendScreen = false;
+    param.screenWidth = kGameWidth;
+    param.screenHeight = kGameHeight;
+    if (!data) return param;
+    param.screenMode = data->GetScreenMode();
+    param.tnlCode = data->IsHardwareTnL() ? 2 : 1;
+    param.verticalSync = data->IsVSyncWait();
+    param.multipleBuffering = data->IsMultiBuffering();
+    param.extendScreen = data->IsExtendScreen();
     if (param.extendScreen) {
         param.screenWidth = platform::GetSystemMetrics(platform::SM_CXSCREEN);
         param.screenHeight = platform::GetSystemMetrics(platform::SM_CYSCREEN);
-    } else {
-        param.screenWidth = kGameWidth;
-        param.screenHeight = kGameHeight;
     }
+    return param;
+}
+
+int CApp::CreateDevice() {
+    QelSDK::RENDERDEVICEPARAM param = GetRenderDeviceParam(&systemData_);
     auto make = [this](platform::WindowHandle window) {
         return hooks_.makeVideoDriver
                    ? hooks_.makeVideoDriver(window, systemData_.IsSafeMode(),
@@ -344,23 +354,29 @@ bool CApp::RunFrame() {
 }
 
 void CApp::DrawFrame() {
-    const std::shared_ptr<QelSDK::IVideoCardDriver>& driver = device_.GetDriver();
-    if (!driver || !device_.IsDeviceReady()) return;
-    device_.RenderBegin();
-    const QelSDK::VIEWPORT area = device_.GetViewport();
-    const QelSDK::SCREENSIZE screen = device_.GetScreenSize();
+    if (!device_.IsDeviceReady()) return;
+    DrawFrame(device_, camera_, cursor_, &admin_, &banner_);
+    ++drawnFrames_;
+}
+
+void CApp::DrawFrame(QelSDK::CRenderDevice& device, QelSDK::CCamera& camera,
+                     QelSDK::CMouseCursor& cursor, CSceneAdmin* admin, CNoticeBanner* banner) {
+    const std::shared_ptr<QelSDK::IVideoCardDriver>& driver = device.GetDriver();
+    if (!driver || !device.IsDeviceReady()) return;
+    device.RenderBegin();
+    const QelSDK::VIEWPORT area = device.GetViewport();
+    const QelSDK::SCREENSIZE screen = device.GetScreenSize();
     const QelSDK::VIEWPORT whole(0, 0, screen.width, screen.height);
     driver->SetViewport(&whole);
     const QelSDK::COLOR32 black(0, 0, 0, 0);
     driver->ClearTarget(&black, nullptr, 0);
     driver->ClearDepth(1.0f, nullptr, 0);
     driver->SetViewport(&area);
-    device_.SetCamera(camera_);
-    admin_.Draw(device_);
-    banner_.Draw(device_);
-    cursor_.Draw(device_);
-    device_.Flip();
-    ++drawnFrames_;
+    device.SetCamera(camera);
+    if (admin) admin->Draw(device);
+    if (banner) banner->Draw(device);
+    cursor.Draw(device);
+    device.Flip();
 }
 
 void CApp::WaitPreloaderIdle() {

@@ -82,6 +82,16 @@ public:
     bool RunFrame();
     // The frame's drawing (skipped for a late frame when frame skip is on).
     void DrawFrame();
+    // One drawn frame: the scene begins, the whole back buffer is cleared
+    // to black and depth 1, the centred game area and the camera are set,
+    // the scenes, the banner and last the cursor are drawn, and the frame
+    // is presented. Nothing without a ready device.
+    static void DrawFrame(QelSDK::CRenderDevice& device, QelSDK::CCamera& camera,
+                          QelSDK::CMouseCursor& cursor, CSceneAdmin* admin = nullptr,
+                          CNoticeBanner* banner = nullptr);
+    // The render device's start-up record for the settings (none: a
+    // 640 x 480 window at 60 Hz with vertical sync).
+    static QelSDK::RENDERDEVICEPARAM GetRenderDeviceParam(const CSystemData* data = nullptr);
     // Saves, waits for the confirm sound and the preloader, stops voices.
     void Shutdown();
     void InitGame();
