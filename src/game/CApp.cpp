@@ -69,7 +69,18 @@ int AppLogSink(const char* file, int line, int level, const char* message) {
     return platform::AppendToFile("systeminfo.txt", text) ? 1 : 0;
 }
 
-CApp::CApp() = default;
+CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
+    if (hooks_.clock || hooks_.sleep) {
+        QelSDK::CFrameRateLimiter::Clock clock =
+            hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);
+        QelSDK::CFrameRateLimiter::Sleeper sleep =
+            hooks_.sleep ? QelSDK::CFrameRateLimiter::Sleeper(hooks_.sleep)
+                         : QelSDK::CFrameRateLimiter::Sleeper(&platform::Sleep);
+        limiter_ = std::make_unique<QelSDK::CFrameRateLimiter>(clock, sleep);
+    } else {
+        limiter_ = std::make_unique<QelSDK::CFrameRateLimiter>();
+    }
+}
 
 CApp::~CApp() {
     // The scenes and the banner hold textures of the device: they go first,
@@ -181,7 +192,7 @@ int CApp::StartUp() {
     }
     InitGame();
     camera_.Set2D(kGameWidth, kGameHeight, 1.0f, 1000.0f);
-    limiter_.Reset();
+    limiter_->Reset();
     return 0;
 }
 
@@ -299,7 +310,7 @@ void CApp::InitGame() {
     CSceneAdmin::Services services;
     services.device = &device_;
     services.routine = &routine_;
-    services.limiter = &limiter_;
+    services.limiter = limiter_.get();
     services.load = [this](int slot) { return Load(slot); };
     services.quickLoad = [this] { return QuickLoad(); };
     services.quit = [this] { Quit(); };
@@ -308,7 +319,7 @@ void CApp::InitGame() {
     saves_.routine = &routine_;
     saves_.index = &index_;
     saves_.cgMap = &cgMap_;
-    saves_.limiter = &limiter_;
+    saves_.limiter = limiter_.get();
     saves_.writeThumbAndResume = [this](int slot) { return admin_.WriteThumbAndResume(slot); };
     saves_.startAdv = [this](int slot, bool resume) { admin_.StartAdv(slot, resume); };
     saves_.showNotice = [this](int kind) { banner_.Show(kind); };
@@ -348,8 +359,8 @@ bool CApp::RunFrame() {
     banner_.Update();
     admin_.Update();
     se_.Update();
-    if (!(frameSkip_ && limiter_.IsLate())) DrawFrame();
-    if (frameSkip_) limiter_.Wait();
+    if (!(frameSkip_ && limiter_->IsLate())) DrawFrame();
+    if (frameSkip_) limiter_->Wait();
     return true;
 }
 
@@ -387,13 +398,15 @@ void CApp::WaitPreloaderIdle() {
 void CApp::Shutdown() {
     systemData_.Save();
     index_.Save();
-    // The quit choice's confirm sound, for at most a few seconds: a script
-    // may have left slot 0 looping.
-    for (unsigned waited = 0; se_.IsPlay(0) && waited < kQuitSoundWaitMs; waited += 100)
-        Sleep(100);
+    WaitForConfirmSound();
     WaitPreloaderIdle();
     voice_.StopAll();
     ime_.Detach();
+}
+
+void CApp::WaitForConfirmSound() {
+    for (unsigned waited = 0; se_.IsPlay(0) && waited < kQuitSoundWaitMs; waited += 100)
+        Sleep(100);
 }
 
 int CApp::OnClose(const QelSDK::WINDOWMESSAGE& msg) {
@@ -410,7 +423,7 @@ int CApp::OnActivateApp(const QelSDK::WINDOWMESSAGE& msg) {
     active_ = msg.wParam == 1;
     if (ready_ && msg.wParam == 1 && systemData_.GetScreenMode() != 2)
         SetScreenMode(systemData_.GetScreenMode(), true);
-    limiter_.Reset();
+    limiter_->Reset();
     return 1;
 }
 
@@ -511,7 +524,7 @@ int CApp::SetScreenMode(int mode, bool force) {
     cursor_.SetOffset(area.left, area.top);
     systemData_.SetScreenMode(answer == 0 ? mode : device_.GetParam().screenMode);
     ready_ = true;
-    limiter_.Reset();
+    limiter_->Reset();
     return answer;
 }
 

@@ -14,6 +14,7 @@
 // lives on the window, and everything holding textures are destroyed
 // before it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,8 +57,10 @@ public:
             makeVideoDriver;
         // In place of the start-up dialog: 0 start, non-zero stop.
         std::function<int(STARTUPSETTINGS& settings)> startupDialog;
-        // Sleeps of the loop and the shutdown.
+        // Sleeps of the loop, the frame pace and the shutdown, and the
+        // millisecond clock of the frame pace.
         std::function<void(unsigned ms)> sleep;
+        std::function<std::uint32_t()> clock;
         // At the start of every loop pass, with the pass number.
         std::function<void(int pass)> beforePass;
     };
@@ -66,11 +69,12 @@ public:
     // The longest wait for the quit choice's confirm sound.
     static constexpr unsigned kQuitSoundWaitMs = 3000;
 
-    CApp();
+    explicit CApp(Hooks hooks = {});
     ~CApp() override;
     CApp(const CApp&) = delete;
     CApp& operator=(const CApp&) = delete;
 
+    // Hooks that do not reach the frame pace (that needs the constructor).
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     // The whole life of the game: StartUp, the loop, Shutdown. Answers 0.
@@ -94,6 +98,9 @@ public:
     static QelSDK::RENDERDEVICEPARAM GetRenderDeviceParam(const CSystemData* data = nullptr);
     // Saves, waits for the confirm sound and the preloader, stops voices.
     void Shutdown();
+    // While SE slot 0 (the quit choice's confirm sound) plays, at most
+    // kQuitSoundWaitMs: a script may have left it looping.
+    void WaitForConfirmSound();
     void InitGame();
 
     // The modal start-up dialog: 0 start; 16 closed; 1 no Direct3D 9.
@@ -127,7 +134,7 @@ public:
     QelSDK::CRenderDevice& GetRenderDevice() { return device_; }
     QelSDK::CMouseCursor& GetMouse() { return cursor_; }
     QelSDK::CKeybord& GetKeybord() { return keybord_; }
-    QelSDK::CFrameRateLimiter& GetFrameRateLimiter() { return limiter_; }
+    QelSDK::CFrameRateLimiter& GetFrameRateLimiter() { return *limiter_; }
     QelSDK::CCamera& GetCamera() { return camera_; }
     QelSDK::CSoundDevice& GetSoundDevice() { return soundDevice_; }
     QelSDK::CVoicePlayer& GetVoicePlayer() { return voice_; }
@@ -167,11 +174,12 @@ private:
     int CreateDevice();
     void RegisterHandlers();
 
+    Hooks hooks_;
     QelSDK::CWindow window_;
     QelSDK::CRenderDevice device_;
     QelSDK::CMouseCursor cursor_;
     QelSDK::CKeybord keybord_;
-    QelSDK::CFrameRateLimiter limiter_;
+    std::unique_ptr<QelSDK::CFrameRateLimiter> limiter_;
     QelSDK::CCamera camera_;
     QelSDK::CSoundDevice soundDevice_;
     QelSDK::CVoicePlayer voice_;
@@ -193,7 +201,6 @@ private:
 
     std::shared_ptr<QelSDK::IInputDriver> input_;
     std::shared_ptr<QelSDK::ISoundCardDriver> soundDriver_;
-    Hooks hooks_;
     int drawnFrames_ = 0;
     int pass_ = 0;
 };
