@@ -47,9 +47,6 @@ constexpr SystemSound kSystemSounds[] = {
 
 constexpr unsigned kVkF1 = 0x70;
 constexpr platform::LPARAM kRepeatBit = platform::LPARAM(1) << 30;
-constexpr platform::WPARAM kScMinimize = 0xF020;
-constexpr platform::WPARAM kScMaximize = 0xF030;
-constexpr platform::WPARAM kScRestore = 0xF120;
 constexpr platform::WPARAM kHtCaption = 2;
 constexpr unsigned kWmNcLButtonDblClk = 0x00A3;
 
@@ -433,17 +430,17 @@ int CApp::OnNcLButtonDblClk(const QelSDK::WINDOWMESSAGE& msg) {
 
 int CApp::OnSysCommand(const QelSDK::WINDOWMESSAGE& msg) {
     switch (msg.wParam & 0xFFF0) {
-        case kScMinimize:
+        case platform::SC_MINIMIZE:
             minimised_ = true;
             active_ = false;
             return 1;
-        case kScRestore:
+        case platform::SC_RESTORE:
             if (minimised_)
                 minimised_ = false;
             else
                 active_ = true;
             return 1;
-        case kScMaximize:
+        case platform::SC_MAXIMIZE:
             SwitchToFullScreen();
             return 0;
         default:
