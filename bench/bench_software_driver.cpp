@@ -1,40 +1,80 @@
-// The software driver on a typical adventure frame (640 x 480): a full
-// background picture, two blended character pictures, a blended message
-// window and 120 blended glyphs. Counters:
-//   ms_per_frame    the frame's time on this core;
-//   vs_portable     generated routines' time over the portable program's
-//                   (below 1 is faster; the portable run refuses executable
-//                   memory, as a hardened kernel would);
-//   ns_per_pixel    time per drawn pixel;
-//   vs_bandwidth    the frame's time over a copy of the bytes it reads and
-//                   writes (texel, target and, when blending, the target's
-//                   old value): the memory-bandwidth bound is 1.
+// The software driver on the typical adventure frame of bench_d3d9_frame
+// (a 640 x 480 background, two blended 400 x 480 stand pictures, a blended
+// message window and 80 blended glyph quads, through the render device,
+// presented into the window), timed as processor time of the whole process.
+// Counters:
+//   ms_per_frame   the software driver's frame, on this one core;
+//   vs_d3d9        its time over the same frame on the Direct3D 9 driver
+//                  over llvmpipe, processor time of all its threads (goal:
+//                  at most 2);
+//   vs_portable    generated pixel routines over the portable program (the
+//                  portable run refuses executable memory, as a hardened
+//                  kernel does; below 1 is faster);
+//   ns_per_pixel   time per drawn (blended) pixel;
+//   vs_bandwidth   the frame's time over a copy of the bytes its pixels read
+//                  and write (texel, old and new target): 1 would be the
+//                  memory-bandwidth bound.
 #include <benchmark/benchmark.h>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "QelSDK/Graphic/DazeZivozad/QelTextuerBufferFS.h"
 #include "QelSDK/Graphic/DazeZivozad/QelVideoCardDriverFS.h"
+#include "QelSDK/Graphic/QelRenderDevice.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
+#include "QelSDK/Graphic/QelTextuerTemporary.h"
+#include "QelSDK/Graphic/Windows/DirectGraphic9/QelVideoCardDriverD3D9.h"
 #include "platform/system/ExecutableMemory.h"
-#include "platform/window/DisplaySettings.h"
+#include "platform/system/Module.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Window.h"
 
 using namespace QelSDK;
 
 namespace {
 
-class NoDisplay : public platform::IDisplaySettings {
-public:
-    bool Enum(std::uint32_t, platform::DEVMODEA*) override { return false; }
-    long Change(platform::WindowHandle, const platform::DEVMODEA*, std::uint32_t) override {
-        return platform::DISP_CHANGE_FAILED;
-    }
-    int RefreshRate() override { return 60; }
+constexpr int kGlyphs = 80;
+
+struct Picture {
+    int width, height;
+    std::uint32_t color;
+    std::uint8_t alpha;
 };
+const Picture kPictures[] = {{640, 480, 0xFF406080, 255},
+                             {400, 480, 0xC0C08040, 255},
+                             {400, 480, 0xC04080C0, 255},
+                             {600, 120, 0x80000000, 200},
+                             {480, 24, 0xFFFFFFFF, 255}};
+
+struct Placement {
+    int picture;
+    float x, y;
+    RECT source;
+};
+
+std::vector<Placement> FramePlacements() {
+    std::vector<Placement> p = {{0, 0, 0, {0, 0, 640, 480}},
+                                {1, 20, 0, {0, 0, 400, 480}},
+                                {2, 220, 0, {0, 0, 400, 480}},
+                                {3, 20, 350, {0, 0, 600, 120}}};
+    for (int i = 0; i < kGlyphs; ++i)
+        p.push_back({4,
+                     40.0f + (i % 24) * 24.0f,
+                     370.0f + (i / 24) * 26.0f,
+                     {(i % 20) * 24, 0, (i % 20) * 24 + 24, 24}});
+    return p;
+}
+
+// Processor time of the process: every thread's, llvmpipe's too.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 class RefuseMemory : public platform::IExecutableMemory {
 public:
@@ -43,82 +83,99 @@ public:
     void Unmap(void*, std::size_t) override {}
 };
 
-std::unique_ptr<CTextuerBufferFS> MakeTexture(int w, int h, std::uint8_t alpha) {
-    auto texture = std::make_unique<CTextuerBufferFS>();
-    texture->Create(w, h, PF_A8R8G8B8, false, 1);
-    std::shared_ptr<ISurfaceBufferInfo> info;
-    CSurfaceBufferLock lock(texture->GetSurface(0).get(), info);
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* row = info->GetLine(static_cast<std::uint32_t>(y));
-        for (int x = 0; x < w; ++x) {
-            row[4 * x] = static_cast<std::uint8_t>(x * 3);
-            row[4 * x + 1] = static_cast<std::uint8_t>(y * 5);
-            row[4 * x + 2] = static_cast<std::uint8_t>(x ^ y);
-            row[4 * x + 3] = alpha != 0 ? alpha : static_cast<std::uint8_t>((x * y) & 0xFF);
-        }
-    }
-    return texture;
+platform::WindowHandle MakeWindow(const std::string& name) {
+    platform::WNDCLASSEX wc;
+    wc.procedure = &platform::DefWindowProc;
+    wc.className = name;
+    platform::RegisterClassEx(wc);
+    return platform::CreateWindowEx(wc.className, "bench", platform::WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                    480, nullptr);
 }
 
-struct Frame {
-    NoDisplay display;
-    CVideoCardDriverFS driver{1};
-    std::unique_ptr<CTextuerBufferFS> background = MakeTexture(640, 480, 255);
-    std::unique_ptr<CTextuerBufferFS> character = MakeTexture(320, 460, 0);
-    std::unique_ptr<CTextuerBufferFS> glyphs = MakeTexture(256, 256, 0);
-    double pixels = 0;   // pixels drawn per frame
-    double bytes = 0;    // bytes read and written per frame
-
-    Frame() {
-        platform::SetDisplaySettings(&display);
-        driver.Initialize();
-        driver.ResetDevice(640, 480, 2, 60, 0, false, false);
-        const VIEWPORT vp(0, 0, 640, 480);
-        driver.SetViewport(&vp);
+// One driver with its window, device and pictures.
+class Scene {
+public:
+    Scene(const std::string& name, bool direct3d9) : hwnd_(MakeWindow(name)) {
+        if (!hwnd_) return;
+        if (direct3d9) {
+            driver_ = std::make_shared<CVideoCardDriverD3D9>(hwnd_);
+        } else {
+            soft_ = std::make_shared<CVideoCardDriverFS>(hwnd_);
+            driver_ = soft_;
+        }
+        gl_ = direct3d9;
+        RENDERDEVICEPARAM param;
+        param.screenMode = kScreenModeWindow;
+        param.verticalSync = false;
+        if (device_.Create(driver_, &param) != 0) return;
+        for (const Picture& p : kPictures) {
+            textures_.push_back(std::make_unique<CTextuerTemporary>());
+            textures_.back()->Create(p.width, p.height, PF_A8R8G8B8);
+            Fill(*textures_.back(), p.color);
+        }
+        ready_ = true;
     }
-    ~Frame() { platform::SetDisplaySettings(nullptr); }
-
-    void Quad(ITextuerBuffer* t, float x, float y, int w, int h, bool blend) {
-        const COLOR32 white(255, 255, 255, 255);
-        driver.DrawTextuer2D({x, y}, t, RECT{0, 0, w, h}, {0, 0}, &white, &white, &white, &white);
-        pixels += double(w) * h;
-        bytes += double(w) * h * (blend ? 12 : 8);
+    ~Scene() {
+        textures_.clear();
+        if (hwnd_) platform::DestroyWindow(hwnd_);
     }
+    bool Ready() const { return ready_; }
+    CVideoCardDriverFS* Software() const { return soft_.get(); }
 
     void Draw() {
-        pixels = bytes = 0;
-        const COLOR32 black(0, 0, 0, 255);
-        driver.BeginScene();
-        driver.ClearTarget(&black, nullptr, 0);
-        driver.SetAlphaBlendEnable(false);
-        driver.SetColorOp(0, TEXTUREOP_MODULATE);
-        driver.SetAlphaOp(0, TEXTUREOP_MODULATE);
-        driver.SetAddressU(0, TEXTUREADDRESS_CLAMP);
-        driver.SetAddressV(0, TEXTUREADDRESS_CLAMP);
-        Quad(background.get(), 0, 0, 640, 480, false);
-        driver.SetAlphaBlendEnable(true);
-        driver.SetSrcBlend(BLENDMODE_SRCALPHA);
-        driver.SetDestBlend(BLENDMODE_INVSRCALPHA);
-        Quad(character.get(), 40, 20, 320, 460, true);
-        Quad(character.get(), 300, 20, 320, 460, true);
-        const COLOR32 window(40, 20, 20, 160);
-        driver.DrawRect2D(RECTF{10, 330, 630, 470}, {1, 1}, 0.0f, {0, 0, 1}, {0, 0}, &window,
-                          &window, &window, &window);
-        pixels += 620.0 * 140;
-        bytes += 620.0 * 140 * 8;
-        for (int i = 0; i < 120; ++i) {
-            Quad(glyphs.get(), 30.0f + (i % 24) * 24.0f, 345.0f + (i / 24) * 24.0f, 24, 24, true);
-        }
-        driver.EndScene();
+        const COLOR32 black(0, 0, 0, 0);
+        device_.RenderBegin();
+        driver_->ClearTarget(&black, nullptr, 0);
+        driver_->ClearDepth(1.0f, nullptr, 0);
+        device_.SetBlendMode(0);
+        for (const Placement& p : placements_)
+            device_.DrawTexture({p.x, p.y}, *textures_[static_cast<std::size_t>(p.picture)],
+                                p.source, {0, 0}, kPictures[p.picture].alpha);
+        device_.Flip();
+        if (gl_) glFinish();
     }
-};
+    // Processor seconds per frame over `frames` frames (after one to warm).
+    double Time(int frames) {
+        Draw();
+        const double start = CpuSeconds();
+        for (int i = 0; i < frames; ++i) Draw();
+        return (CpuSeconds() - start) / frames;
+    }
+    double Pixels() const {
+        double n = 0;
+        for (const Placement& p : placements_)
+            n += double(p.source.right - p.source.left) * (p.source.bottom - p.source.top);
+        return n;
+    }
 
-double CpuSeconds();
+private:
+    static void Fill(CTextuerTemporary& t, std::uint32_t color) {
+        auto surface = t.GetTextuerBuffer()->GetSurface(0);
+        std::shared_ptr<ISurfaceBufferInfo> info;
+        if (!surface || surface->Lock(info) != 0) return;
+        for (int y = 0; y < info->GetHeight(); ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(info->GetLine(static_cast<std::uint32_t>(y)));
+            for (int x = 0; x < info->GetWidth(); ++x)
+                row[x] = color ^ static_cast<std::uint32_t>((x ^ y) & 0x0F);
+        }
+        surface->Unlock();
+    }
+
+    platform::WindowHandle hwnd_;
+    std::shared_ptr<IVideoCardDriver> driver_;
+    std::shared_ptr<CVideoCardDriverFS> soft_;
+    CRenderDevice device_;
+    std::vector<std::unique_ptr<CTextuerTemporary>> textures_;
+    std::vector<Placement> placements_ = FramePlacements();
+    bool gl_ = false;
+    bool ready_ = false;
+};
 
 double CopySeconds(std::size_t bytes) {
     std::vector<std::uint8_t> a(bytes, 1), b(bytes);
     double best = 1e9;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 10; ++i) {
         const double t0 = CpuSeconds();
         for (int k = 0; k < 10; ++k) {
             std::memcpy(b.data(), a.data(), bytes);
@@ -130,41 +187,44 @@ double CopySeconds(std::size_t bytes) {
     return best;
 }
 
-// Processor time of this (single-threaded) process, so that other work on
-// the machine does not count.
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-double FrameSeconds(Frame& frame, int frames) {
-    frame.Draw();  // routines made, caches warm
-    const double t0 = CpuSeconds();
-    for (int i = 0; i < frames; ++i) frame.Draw();
-    return (CpuSeconds() - t0) / frames;
-}
-
 void AdventureFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::RegisterDirect3D9Module();
+    platform::RegisterBuiltinModule(
+        "D3D9.dll", {{"Direct3DCreate9", reinterpret_cast<void*>(&platform::Direct3DCreate9)}});
+    double direct3d9 = 0;
+    {
+        Scene gl("BenchSoftD3D9", true);
+        if (gl.Ready()) direct3d9 = gl.Time(20);
+    }
     double portable = 0;
     {
         RefuseMemory refuse;
         platform::SetExecutableMemory(&refuse);
-        Frame slow;
-        portable = FrameSeconds(slow, 10);
+        {
+            Scene slow("BenchSoftPortable", false);
+            if (slow.Ready()) portable = slow.Time(10);
+        }
         platform::SetExecutableMemory(nullptr);
     }
-    Frame frame;
-    frame.Draw();
-    const double start = CpuSeconds();
-    for (auto _ : state) {
-        frame.Draw();
-        benchmark::ClobberMemory();
+    Scene soft("BenchSoft", false);
+    if (!soft.Ready()) {
+        state.SkipWithError("no software device");
+        return;
     }
+    soft.Draw();
+    const double start = CpuSeconds();
+    for (auto _ : state) soft.Draw();
     const double each = (CpuSeconds() - start) / static_cast<double>(state.iterations());
-    // The copy of half the bytes: a copy reads one byte and writes one.
-    const double bound = CopySeconds(static_cast<std::size_t>(frame.bytes / 2));
+    const double pixels = soft.Pixels();
+    // A copy reads one byte and writes one: half the 12 bytes per pixel.
+    const double bound = CopySeconds(static_cast<std::size_t>(pixels * 6));
     state.counters["ms_per_frame"] = each * 1e3;
-    state.counters["vs_portable"] = each / portable;
-    state.counters["ns_per_pixel"] = each * 1e9 / frame.pixels;
+    state.counters["vs_d3d9"] = direct3d9 > 0 ? each / direct3d9 : 0;
+    state.counters["vs_portable"] = portable > 0 ? each / portable : 0;
+    state.counters["ns_per_pixel"] = each * 1e9 / pixels;
     state.counters["vs_bandwidth"] = each / bound;
-    state.counters["generated"] = frame.driver.GetGeneratedRoutineCount();
+    state.counters["routines"] = soft.Software()->GetGeneratedRoutineCount();
 }
 BENCHMARK(AdventureFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

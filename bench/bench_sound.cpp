@@ -1,12 +1,18 @@
 // Sound, measured against what it has to keep up with:
 // - mixing 32 playing voices: CPU time per second of sound mixed
 //   ("cpu_per_audio"; the goal is 0.01 or less), with every voice at the
-//   output rate and with every voice resampled;
+//   output rate and with every voice resampled (stereo and mono, up from
+//   22050 and down from 48000), and the same voices resampled by bare
+//   libswresample for comparison;
 // - decoding Ogg Vorbis through the engine's decoder over a block in memory,
 //   against bare libvorbisfile over the same bytes ("ratio" = bare time / our
 //   time; the goal is 0.95 or more).
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
+
+extern "C" {
+#include <libswresample/swresample.h>
+}
 
 #include <algorithm>
 #include <chrono>
@@ -28,12 +34,13 @@ constexpr int kMixFrames = 1024;
 
 void MixVoices(benchmark::State& state) {
     const int voiceRate = static_cast<int>(state.range(0));
+    const int channels = static_cast<int>(state.range(1));
     auto mixer = platform::AudioMixer::Create(kRate);
     std::vector<std::shared_ptr<platform::AudioBuffer>> voices;
     for (int v = 0; v < kVoices; ++v) {
-        auto pcm = qeltest::SineTone(voiceRate, 2, voiceRate, 110.0 * (v + 1), 1000.0);
-        auto buffer =
-            mixer->CreateBuffer({voiceRate, 16, 2}, static_cast<std::uint32_t>(pcm.size() * 2));
+        auto pcm = qeltest::SineTone(voiceRate, channels, voiceRate, 110.0 * (v + 1), 1000.0);
+        auto buffer = mixer->CreateBuffer({voiceRate, 16, channels},
+                                          static_cast<std::uint32_t>(pcm.size() * 2));
         void* first;
         void* second;
         std::uint32_t firstBytes, secondBytes;
@@ -52,7 +59,57 @@ void MixVoices(benchmark::State& state) {
         static_cast<double>(kMixFrames) / kRate,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(MixVoices)->ArgName("voice_rate")->Arg(kRate)->Arg(22050);
+BENCHMARK(MixVoices)
+    ->ArgNames({"voice_rate", "channels"})
+    ->Args({kRate, 2})
+    ->Args({22050, 2})
+    ->Args({22050, 1})
+    ->Args({48000, 2});
+
+// The same 32 voices resampled by libswresample (one context per voice, at
+// its default quality) and summed as the mixer sums: what the mixer's own
+// resampler was measured against.
+void MixVoicesThroughLibswresample(benchmark::State& state) {
+    const int voiceRate = static_cast<int>(state.range(0));
+    struct Voice {
+        std::vector<std::int16_t> pcm;
+        std::size_t at = 0;  // next frame to feed
+        SwrContext* swr = nullptr;
+    };
+    std::vector<Voice> voices(kVoices);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    for (int v = 0; v < kVoices; ++v) {
+        voices[v].pcm = qeltest::SineTone(voiceRate, 2, voiceRate, 110.0 * (v + 1), 1000.0);
+        if (swr_alloc_set_opts2(&voices[v].swr, &stereo, AV_SAMPLE_FMT_S16, kRate, &stereo,
+                                AV_SAMPLE_FMT_S16, voiceRate, 0, nullptr) < 0 ||
+            swr_init(voices[v].swr) < 0)
+            std::abort();
+    }
+    std::vector<std::int16_t> piece(2 * kMixFrames), out(2 * kMixFrames);
+    std::vector<std::int32_t> sum(2 * kMixFrames);
+    const int feed = static_cast<int>(static_cast<long long>(kMixFrames) * voiceRate / kRate);
+    for (auto _ : state) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (Voice& v : voices) {
+            // Wraps like a looping buffer; `feed` frames in for each piece out.
+            const std::size_t frames = v.pcm.size() / 2;
+            if (v.at + static_cast<std::size_t>(feed) > frames) v.at = 0;
+            const auto* in = reinterpret_cast<const std::uint8_t*>(v.pcm.data() + 2 * v.at);
+            auto* to = reinterpret_cast<std::uint8_t*>(piece.data());
+            const int got = swr_convert(v.swr, &to, kMixFrames, &in, feed);
+            v.at += static_cast<std::size_t>(feed);
+            for (int i = 0; i < 2 * std::max(got, 0); ++i) sum[i] += piece[i];
+        }
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum[i], -32768, 32767));
+        benchmark::DoNotOptimize(out.data());
+    }
+    for (Voice& v : voices) swr_free(&v.swr);
+    state.counters["cpu_per_audio"] = benchmark::Counter(
+        static_cast<double>(kMixFrames) / kRate,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(MixVoicesThroughLibswresample)->ArgName("voice_rate")->Arg(22050);
 
 // Ten seconds of stereo music-like sound: a chord with a little noise.
 const std::string& OggFile() {

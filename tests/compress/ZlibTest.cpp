@@ -108,13 +108,13 @@ TEST_P(ZlibBlock, GivesExactlyTheStatedSizeOrFails) {
     const std::string content = c.fill ? std::string(c.contentSize, c.fill) : Text(c.contentSize);
     std::vector<unsigned char> packed = Deflate(content);
     packed.resize(packed.size() - c.cutBytes);
-    const auto stated = static_cast<std::uint32_t>(static_cast<std::int64_t>(content.size()) +
-                                                   c.statedDelta);
+    const auto stated =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(content.size()) + c.statedDelta);
     std::shared_ptr<std::uint8_t[]> block;
     int produced = -1;
-    EXPECT_EQ(CCompressZlib::DecompressToBlock(packed.data(), packed.size(), stated, block,
-                                               produced),
-              c.result);
+    EXPECT_EQ(
+        CCompressZlib::DecompressToBlock(packed.data(), packed.size(), stated, block, produced),
+        c.result);
     if (c.result != 0) {
         EXPECT_FALSE(block);
         return;

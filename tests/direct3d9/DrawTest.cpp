@@ -429,6 +429,29 @@ TEST_F(DeviceTest, IndexedDrawsFromBuffersAndRefusesIndicesOutsideTheRange) {
     ib->Release();
 }
 
+TEST_F(DeviceTest, IndexedDrawsFromMemoryRebaseOnTheLowestIndex) {
+    // Vertices 2 to 5 of the array form the quad; indices name them as 2 to 5.
+    TexVertex v[6] = {};
+    const float corners[4][2] = {{-0.5f, -0.5f}, {11.5f, -0.5f}, {-0.5f, 7.5f}, {11.5f, 7.5f}};
+    for (int i = 0; i < 4; ++i) v[i + 2] = {corners[i][0], corners[i][1], 0, 1, 0xFF00FFFF, 0, 0};
+    const std::uint32_t indices[6] = {2, 3, 4, 4, 3, 5};
+    Clear(0xFF000000);
+    device_->SetRenderState(D3DRS_LIGHTING, 0);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetFVF(kTexFvf);
+    ASSERT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 2, 4, 2, indices, D3DFMT_INDEX32,
+                                              v, sizeof(TexVertex)),
+              D3D_OK);
+    auto p = ReadBack();
+    EXPECT_EQ(Pixel(p, 11, 7), 0x00FFFFu);
+    EXPECT_EQ(Pixel(p, 12, 7), 0u);
+    // An index below the lowest one given is refused.
+    const std::uint16_t low[3] = {1, 2, 3};
+    EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 2, 4, 1, low, D3DFMT_INDEX16, v,
+                                              sizeof(TexVertex)),
+              D3DERR_INVALIDCALL);
+}
+
 TEST_F(DeviceTest, DrawsFromMemoryRefuseAStrideShorterThanTheLayout) {
     TexVertex v[4] = {};
     device_->SetFVF(kTexFvf);

@@ -64,7 +64,7 @@ const EditCase kEditCases[] = {
     {"TwoBackspacesInOneFrame", {T("abcd"), T("\b\b")}, "ab", 2},
     {"BackspaceWhereItStandsInTheFrame", {T("abcd"), T("xy\bz")}, "abcdxz", 6},
     {"BackspaceAfterATwoByteCharacterOfTheSameFrame", {T("a日\b")}, "a", 1},
-    {"ControlBytesAmongCharacters", {T("a\r日\x01" "b\x7f\x1b")}, "a日b", 4},
+    {"ControlBytesAmongCharacters", {T("a\r日\001b\x7f\x1b")}, "a日b", 4},
     {"AByteTypedIntoAFullTextIsDropped", {T(k30), T("y")}, k30, 30},
     {"ATwoByteCharacterAfter29BytesIsDroppedWhole", {T(k29), T("日")}, k29, 29},
     {"TypingInsideAFullTextPushesTheLastCharacterOut", Lefts({T(k28 + "日")}, 29, {T("y")}),

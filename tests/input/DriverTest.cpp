@@ -236,14 +236,13 @@ TEST_P(PointerLeaving, CursorIsOutsideTheClientAreaUnlessAButtonCapturesIt) {
     EXPECT_TRUE(mouse_->IsInScreen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, PointerLeaving,
-    ::testing::Values(LeaveCase{"Left", 3, 200, false, -1, 200},
-                      LeaveCase{"Top", 300, 1, false, 300, -1},
-                      LeaveCase{"Right", 637, 100, false, 640, 100},
-                      LeaveCase{"Bottom", 20, 478, false, 20, 480},
-                      LeaveCase{"CapturedByAButton", 3, 200, true, 3, 200}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, PointerLeaving,
+                         ::testing::Values(LeaveCase{"Left", 3, 200, false, -1, 200},
+                                           LeaveCase{"Top", 300, 1, false, 300, -1},
+                                           LeaveCase{"Right", 637, 100, false, 640, 100},
+                                           LeaveCase{"Bottom", 20, 478, false, 20, 480},
+                                           LeaveCase{"CapturedByAButton", 3, 200, true, 3, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Drivers, ReleaseOutsideAfterACaptureKeepsThePointOutside) {
     StartMouse();

@@ -344,27 +344,45 @@ TEST_P(ImeReader, AnswersWhatTheInputMethodGives) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ImeReader,
     ::testing::Values(
-        ReaderCase{"ClausesAndThreeCandidates", Words({0, 4, 8}),
-                   CandidateList({"変換", "返還", "偏官"}, 1, 3), 4, 3, 1,
+        ReaderCase{"ClausesAndThreeCandidates",
+                   Words({0, 4, 8}),
+                   CandidateList({"変換", "返還", "偏官"}, 1, 3),
+                   4,
+                   3,
+                   1,
                    {"変換", "返還", "偏官", ""}},
-        ReaderCase{"NoClauseEndInASingleWord", Words({0}), CandidateList({"変換"}, 0, 1), 0, 1,
-                   0, {"変換", ""}},
+        ReaderCase{"NoClauseEndInASingleWord",
+                   Words({0}),
+                   CandidateList({"変換"}, 0, 1),
+                   0,
+                   1,
+                   0,
+                   {"変換", ""}},
         ReaderCase{"NothingGiven", {}, {}, 0, 0, 0, {""}},
         // A list whose entries would lie past what was read is not used.
-        ReaderCase{"CountBeyondTheList", Words({0, 2}), CandidateList({"変換"}, 0, 1000), 2, 0,
-                   0, {""}},
+        ReaderCase{
+            "CountBeyondTheList", Words({0, 2}), CandidateList({"変換"}, 0, 1000), 2, 0, 0, {""}},
         ReaderCase{"ListShorterThanItsHeader", {}, Words({28, 1, 0}), 0, 0, 0, {""}},
         // An entry pointing outside the list reads as empty; the others stand.
-        ReaderCase{"EntryOffsetOutsideTheList", {}, CandidateList({"変換", "返還"}, 0, 2, 1000),
-                   0, 2, 0, {"変換", "", ""}},
+        ReaderCase{"EntryOffsetOutsideTheList",
+                   {},
+                   CandidateList({"変換", "返還"}, 0, 2, 1000),
+                   0,
+                   2,
+                   0,
+                   {"変換", "", ""}},
         // The last text may lack its zero: it ends with the list.
-        ReaderCase{"TextRunsToTheListsEnd", {},
+        ReaderCase{"TextRunsToTheListsEnd",
+                   {},
                    [] {
                        auto l = CandidateList({"変換"}, 0, 1);
                        l.pop_back();
                        return l;
                    }(),
-                   0, 1, 0, {"変換", ""}}),
+                   0,
+                   1,
+                   0,
+                   {"変換", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ime, AListFetchedBeforeStaysWhenTheInputMethodGivesNone) {

@@ -178,6 +178,17 @@ TEST_F(Rasterizer, AFormatTheTransformCannotTakeIsReported) {
     EXPECT_EQ(CoveredCount(), 0);
 }
 
+TEST_F(Rasterizer, AVertexCountBeyondTheLimitIsRefusedBeforeAnyAllocation) {
+    const std::vector<VERTEX_XYZRHW_DIFFUSE> v = {V(0, 0), V(30, 0), V(0, 30)};
+    const std::uint16_t idx[3] = {0, 1, 2};
+    driver_->SetFVF(FVF_XYZRHW_DIFFUSE);
+    CountCoverage();
+    driver_->DrawIndexedPrimitiveUP(PRIMITIVETYPE_TRIANGLELIST, 0, 1 << 30, v.data(), 20, 1, idx,
+                                    2);
+    EXPECT_TRUE(LastReportHas(SJIS("頂点数が多すぎます")));
+    EXPECT_EQ(CoveredCount(), 0);
+}
+
 TEST_F(Rasterizer, RhwTwoHalvesThePosition) {
     CountCoverage();
     DrawList({V(0, 0, 0xFF010101u, 0, 2.0f), V(40, 0, 0xFF010101u, 0, 2.0f),

@@ -29,10 +29,9 @@ TEST(SoundDevice, NothingIsPublishedBeforeADeviceIsCreated) {
     // What is published is never cleared, so the question is asked of a
     // fresh process: the test executable started again for this test alone.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(GetSoundCardDriver() == nullptr && GetSoundDecoderFactory() == nullptr
-                              ? 0
-                              : 1),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        std::exit(GetSoundCardDriver() == nullptr && GetSoundDecoderFactory() == nullptr ? 0 : 1),
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SoundDevice, WithoutAnAudioOutputCreationFailsAndNothingIsPublished) {

@@ -266,8 +266,7 @@ void PrintTo(const EightBitCase& c, std::ostream* os) {
     *os << "byte " << static_cast<int>(static_cast<unsigned char>(c.fill));
 }
 
-class EightBitStreams : public LoadedSounds, public ::testing::WithParamInterface<EightBitCase> {
-};
+class EightBitStreams : public LoadedSounds, public ::testing::WithParamInterface<EightBitCase> {};
 
 TEST_P(EightBitStreams, LevelIsReadAroundTheMiddle) {
     // Half a second, so that the first fill of the ring passes its end.

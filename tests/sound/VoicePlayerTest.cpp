@@ -104,9 +104,8 @@ TEST_F(VoicePlayer, AMissingVoiceIsReportedAndEndsTheList) {
 
 TEST_F(VoicePlayer, AVoiceThatGetsNoBufferIsReportedOnceAndNeverPlays) {
     // Three channels open as a file but no buffer takes them.
-    folder.WriteFile("wide.wav",
-                     Riff(Chunk("fmt ", WaveFormatData(44100, 16, 3)) +
-                          Chunk("data", std::string(3 * 2 * 4410, '\x10'))));
+    folder.WriteFile("wide.wav", Riff(Chunk("fmt ", WaveFormatData(44100, 16, 3)) +
+                                      Chunk("data", std::string(3 * 2 * 4410, '\x10'))));
     MessageBoxAnswer answer(platform::IDNO);
     CVoicePlayer voice;
     voice.Initialize(false);

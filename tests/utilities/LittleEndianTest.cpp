@@ -31,8 +31,8 @@ TEST(LittleEndian, LowByteFirstBothWays) {
                                                     c.bytes[3], 0xEE}));
         out.fill(0xEE);
         StoreLE16(out.data(), static_cast<std::uint16_t>(c.value));
-        EXPECT_EQ(out, (std::array<std::uint8_t, 6>{c.bytes[0], c.bytes[1], 0xEE, 0xEE, 0xEE,
-                                                    0xEE}));
+        EXPECT_EQ(out,
+                  (std::array<std::uint8_t, 6>{c.bytes[0], c.bytes[1], 0xEE, 0xEE, 0xEE, 0xEE}));
     }
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/audio/Resampler.h"
+
 namespace platform {
 
 static_assert(std::endian::native == std::endian::little,
@@ -41,22 +43,22 @@ struct AudioVoice {
     std::uint32_t cursor = 0;  // next frame to hand to the mix
     bool playing = false;
     bool looping = false;
-    bool draining = false;  // a buffer's end was reached; its resampler empties
     bool isStream = false;
     int hundredths = 0;
     std::int32_t gain = kUnityGain;
-    // Converts to 16-bit stereo at the output rate: buffers at another rate,
-    // and every stream (where it is also the queue).
-    SDL_AudioStream* resampler = nullptr;
-    // A resampled buffer's play cursor runs at its own rate from `base`:
-    // frames played are counted from the output, frames taken from the
-    // buffer (at most as many) by the resampler's feed.
-    std::uint32_t base = 0;
-    std::uint64_t takenSinceBase = 0;
-    std::uint64_t playedOutputFrames = 0;
+    // A stream's queue, which also converts it to 16-bit stereo at the
+    // output rate.
+    SDL_AudioStream* queue = nullptr;
+    std::uint64_t playedOutputFrames = 0;  // streams
+    // A buffer at another rate than the output's is read in place at its
+    // own rate: `position` is its play position in 32.32 fixed point and
+    // `step` how far one output frame moves it; a step of 0 marks a buffer
+    // at the output rate.
+    std::uint64_t position = 0;
+    std::uint64_t step = 0;
 
     ~AudioVoice() {
-        if (resampler) SDL_FreeAudioStream(resampler);
+        if (queue) SDL_FreeAudioStream(queue);
     }
 };
 
@@ -104,14 +106,10 @@ void AddStereo(const std::int16_t* s, int n, std::int32_t g, std::int32_t* sum) 
     for (int i = 0; i < 2 * n; ++i) sum[i] += (s[i] * g) >> 15;
 }
 
-// Moves a buffer's cursor to `frame`, dropping what its resampler holds.
+// Moves a buffer's cursor to `frame`.
 void MoveTo(AudioVoice& v, std::uint32_t frame) {
     v.cursor = frame;
-    v.base = frame;
-    v.takenSinceBase = 0;
-    v.playedOutputFrames = 0;
-    v.draining = false;
-    if (v.resampler) SDL_AudioStreamClear(v.resampler);
+    v.position = std::uint64_t{frame} << 32;
 }
 
 void Rewind(AudioVoice& v) { MoveTo(v, 0); }
@@ -132,45 +130,23 @@ bool MixDirect(AudioVoice& v, std::int32_t* sum, int n) {
     return true;
 }
 
-// A buffer at another rate: fed to its resampler just ahead of the output,
-// so that the cursor runs at the buffer's own rate.
-bool MixResampled(AudioVoice& v, std::int32_t* sum, int n, int outputRate, std::int16_t* scratch) {
-    const int need = n * kOutputFrameBytes;
-    while (!v.draining) {
-        int available = SDL_AudioStreamAvailable(v.resampler);
-        if (available >= need) break;
-        std::uint64_t missing = static_cast<std::uint64_t>(need - available) / kOutputFrameBytes;
-        std::uint64_t want = missing * v.format.rate / outputRate + 16;
-        std::uint32_t run =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(want, v.frames - v.cursor));
-        const std::uint8_t* from = v.data.get() + static_cast<std::size_t>(v.cursor) * v.frameBytes;
-        if (SDL_AudioStreamPut(v.resampler, from, static_cast<int>(run * v.frameBytes)) != 0) {
-            Rewind(v);
-            return false;
-        }
-        v.cursor += run;
-        v.takenSinceBase += run;
-        if (v.cursor >= v.frames) {
-            v.cursor = 0;
-            if (!v.looping) {
-                SDL_AudioStreamFlush(v.resampler);
-                v.draining = true;
-            }
-        }
-    }
-    int got = std::max(0, SDL_AudioStreamGet(v.resampler, scratch, need));
-    AddStereo(scratch, got / kOutputFrameBytes, v.gain, sum);
-    v.playedOutputFrames += got / kOutputFrameBytes;
-    if (v.draining && SDL_AudioStreamAvailable(v.resampler) == 0) {
+// A buffer at another rate, interpolated where it lies. The cursor is the
+// frame after the last one the interpolation has read.
+bool MixResampled(AudioVoice& v, std::int32_t* sum, int n) {
+    const ResampleBlock block{v.data.get(), v.frames, v.format.bits, v.format.channels, v.looping};
+    const int done =
+        Resample(block, v.position, v.step, static_cast<float>(v.gain) / kUnityGain, sum, n);
+    if (done < n) {
         Rewind(v);
         return false;
     }
+    v.cursor = static_cast<std::uint32_t>(((v.position >> 32) + 3) % v.frames);
     return true;
 }
 
 // A stream plays what is queued and silence when it runs dry.
 void MixStream(AudioVoice& v, std::int32_t* sum, int n, std::int16_t* scratch) {
-    int got = std::max(0, SDL_AudioStreamGet(v.resampler, scratch, n * kOutputFrameBytes));
+    int got = std::max(0, SDL_AudioStreamGet(v.queue, scratch, n * kOutputFrameBytes));
     AddStereo(scratch, got / kOutputFrameBytes, v.gain, sum);
     v.playedOutputFrames += got / kOutputFrameBytes;
 }
@@ -182,10 +158,10 @@ std::unique_ptr<AudioVoice> NewVoice(const PcmFormat& format) {
     return voice;
 }
 
-bool AttachResampler(AudioVoice& voice, int outputRate) {
-    voice.resampler = SDL_NewAudioStream(SdlFormatOf(voice.format), voice.format.channels,
-                                         voice.format.rate, AUDIO_S16SYS, 2, outputRate);
-    return voice.resampler != nullptr;
+bool AttachStreamQueue(AudioVoice& voice, int outputRate) {
+    voice.queue = SDL_NewAudioStream(SdlFormatOf(voice.format), voice.format.channels,
+                                     voice.format.rate, AUDIO_S16SYS, 2, outputRate);
+    return voice.queue != nullptr;
 }
 
 }  // namespace
@@ -212,7 +188,7 @@ std::shared_ptr<AudioBuffer> AudioMixer::CreateBuffer(const PcmFormat& format,
     voice->data.reset(new (std::nothrow) std::uint8_t[bytes]);
     if (!voice->data) return nullptr;
     std::memset(voice->data.get(), format.bits == 8 ? 0x80 : 0, bytes);
-    if (format.rate != outputRate_ && !AttachResampler(*voice, outputRate_)) return nullptr;
+    if (format.rate != outputRate_) voice->step = ResampleStep(format.rate, outputRate_);
     return std::shared_ptr<AudioBuffer>(
         new AudioBuffer(shared_from_this(), std::move(voice), format, bytes));
 }
@@ -221,7 +197,7 @@ std::shared_ptr<AudioStream> AudioMixer::CreateStream(const PcmFormat& format) {
     if (!IsMixablePcm(format)) return nullptr;
     auto voice = NewVoice(format);
     voice->isStream = true;
-    if (!AttachResampler(*voice, outputRate_)) return nullptr;
+    if (!AttachStreamQueue(*voice, outputRate_)) return nullptr;
     return std::shared_ptr<AudioStream>(
         new AudioStream(shared_from_this(), std::move(voice), format));
 }
@@ -243,8 +219,8 @@ void AudioMixer::MixChunk(std::int16_t* out, int n) {
         bool goesOn = true;
         if (v.isStream)
             MixStream(v, sum_.data(), n, scratch_.data());
-        else if (v.resampler)
-            goesOn = MixResampled(v, sum_.data(), n, outputRate_, scratch_.data());
+        else if (v.step)
+            goesOn = MixResampled(v, sum_.data(), n);
         else
             goesOn = MixDirect(v, sum_.data(), n);
         if (goesOn) {
@@ -332,8 +308,6 @@ void AudioBuffer::Play(bool loop) {
 void AudioBuffer::Stop() {
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     mixer_->StopVoice(voice_.get());
-    // A buffer stopped while its resampler empties after the end has ended.
-    if (voice_->draining) Rewind(*voice_);
 }
 
 bool AudioBuffer::IsLooping() const {
@@ -344,10 +318,8 @@ bool AudioBuffer::IsLooping() const {
 std::uint32_t AudioBuffer::PlayCursor() const {
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     const AudioVoice& v = *voice_;
-    if (!v.resampler) return v.cursor * v.frameBytes;
-    std::uint64_t played =
-        std::min(v.takenSinceBase, v.playedOutputFrames * v.format.rate / mixer_->outputRate_);
-    return static_cast<std::uint32_t>((v.base + played) % v.frames) * v.frameBytes;
+    if (!v.step) return v.cursor * v.frameBytes;
+    return static_cast<std::uint32_t>((v.position >> 32) % v.frames) * v.frameBytes;
 }
 
 std::uint32_t AudioBuffer::WriteCursor() const {
@@ -374,15 +346,15 @@ bool AudioStream::Write(const void* data, std::size_t bytes) {
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     std::size_t limit =
         static_cast<std::size_t>(mixer_->outputRate_) * kOutputFrameBytes * kMaxQueuedSeconds;
-    std::size_t queued = static_cast<std::size_t>(SDL_AudioStreamAvailable(voice_->resampler));
+    std::size_t queued = static_cast<std::size_t>(SDL_AudioStreamAvailable(voice_->queue));
     if (bytes > limit || queued > limit - std::min(limit, bytes)) return false;
-    return SDL_AudioStreamPut(voice_->resampler, data, static_cast<int>(bytes)) == 0;
+    return SDL_AudioStreamPut(voice_->queue, data, static_cast<int>(bytes)) == 0;
 }
 
 std::size_t AudioStream::QueuedBytes() const {
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
     std::uint64_t outFrames =
-        static_cast<std::uint64_t>(SDL_AudioStreamAvailable(voice_->resampler)) / kOutputFrameBytes;
+        static_cast<std::uint64_t>(SDL_AudioStreamAvailable(voice_->queue)) / kOutputFrameBytes;
     return static_cast<std::size_t>(outFrames * format_.rate / mixer_->outputRate_ *
                                     voice_->frameBytes);
 }
@@ -399,7 +371,7 @@ void AudioStream::Stop() {
 
 void AudioStream::Clear() {
     std::lock_guard<std::mutex> lock(mixer_->mutex_);
-    SDL_AudioStreamClear(voice_->resampler);
+    SDL_AudioStreamClear(voice_->queue);
 }
 
 std::uint64_t AudioStream::PlayedMilliseconds() const {

@@ -216,8 +216,8 @@ int CPackFile2::InflateEntry(const Record& record, std::int64_t start,
     std::shared_ptr<std::uint8_t[]> block;
     int produced = 0;
     bool ok = got == static_cast<int>(record.storedSize) &&
-              CCompressZlib::DecompressToBlock(stored.data(), record.storedSize, record.size,
-                                               block, produced) == 0;
+              CCompressZlib::DecompressToBlock(stored.data(), record.storedSize, record.size, block,
+                                               produced) == 0;
     if (!ok) {
         AssertReport(QEL_HERE, true, SJIS("展開サイズが違います %d %d"),
                      static_cast<int>(record.size), produced);

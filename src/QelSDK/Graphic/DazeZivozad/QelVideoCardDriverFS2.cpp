@@ -19,6 +19,8 @@ constexpr float kInv255 = 0.003921569f;
 // Screen positions beyond this are dropped before they become integers:
 // far outside any target, and well inside the range of an int.
 constexpr float kMaxCoordinate = 16777216.0f;
+// The most vertices one draw converts (256 MB of processed vertices).
+constexpr std::int64_t kMaxVertices = std::int64_t{1} << 22;
 
 bool Finite(float v) { return std::isfinite(v); }
 
@@ -194,6 +196,10 @@ bool CVideoCardDriverFS::TransformVertices(const void* vertices, std::int64_t co
             return false;
     }
     if (count <= 0) return false;
+    if (count > kMaxVertices) {
+        AssertReport(QEL_HERE, true, SJIS("頂点数が多すぎます %d"), static_cast<int>(count));
+        return false;
+    }
     if (static_cast<std::int64_t>(processed_.size()) < count) {
         processed_.resize(static_cast<std::size_t>(count));
     }

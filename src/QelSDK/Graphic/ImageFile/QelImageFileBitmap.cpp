@@ -22,7 +22,6 @@ std::int64_t BitmapPitch(std::int64_t width, std::uint32_t bits) {
     return (static_cast<std::int64_t>(bits) * width / 8 + 3) & ~std::int64_t{3};
 }
 
-
 }  // namespace
 
 int CImageFileBitmap::Create(int width, int height, PIXELFORMAT format) {

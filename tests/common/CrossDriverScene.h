@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ImageFixtures.h"
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
 #include "QelSDK/Graphic/QelRenderDevice.h"
@@ -29,6 +28,34 @@ inline std::uint32_t SceneTexel(int x, int y) {
     return 0xFF000000u | static_cast<std::uint32_t>((x * 4) | (y * 4) << 8 | ((x ^ y) * 4) << 16);
 }
 
+// A 16 x 16 24-bit BMP of a colour ramp: the sprite's picture.
+inline std::string SpritePicture() {
+    std::string out;
+    auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const std::uint32_t pixels = 16 * 16 * 3;
+    out += "BM";
+    put(54 + pixels, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(16, 4);
+    put(16, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(pixels, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            put(static_cast<std::uint32_t>(0x402000 | x * 16 | y << 12), 3);
+    return out;
+}
+
 struct SceneResult {
     int width = 0, height = 0;
     std::vector<std::uint8_t> bgr;  // width x height x 3, rows top-down
@@ -43,12 +70,7 @@ struct SceneResult {
 // there).
 inline SceneResult DrawScene(CRenderDevice& device, const qeltest::ScratchDir& dir) {
     SetImageFileFactory(std::make_shared<CImageFileFactory>());
-    qeltest::image::BmpRecipe recipe;
-    recipe.width = 16;
-    recipe.height = 16;
-    recipe.bits = 24;
-    const qeltest::image::Bytes bmp = qeltest::image::MakeBmp(recipe);
-    dir.WriteFile("sprite.bmp", std::string(bmp.begin(), bmp.end()));
+    dir.WriteFile("sprite.bmp", SpritePicture());
 
     CTextuerTemporary texture;
     texture.Create(64, 64, PF_X8R8G8B8);
@@ -86,9 +108,11 @@ inline SceneResult DrawScene(CRenderDevice& device, const qeltest::ScratchDir& d
     device.RenderEnd();
 
     SceneResult out;
-    ISurfaceBuffer* target = device.GetDriver()->GetBackBuffer()->GetSurface(0).get();
+    // A driver may hand out a new surface object each time: keep this one.
+    const std::shared_ptr<ISurfaceBuffer> target =
+        device.GetDriver()->GetBackBuffer()->GetSurface(0);
     std::shared_ptr<ISurfaceBufferInfo> info;
-    CSurfaceBufferLock lock(target, info);
+    CSurfaceBufferLock lock(target.get(), info);
     if (!info) return out;
     out.width = info->GetWidth();
     out.height = info->GetHeight();

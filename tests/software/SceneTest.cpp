@@ -1,4 +1,5 @@
-// The scene that every driver must draw alike, on the software driver.
+// The scene that every driver must draw alike (tests/common/CrossDriverScene.h),
+// on the software driver, checked against what it must show.
 #include <gtest/gtest.h>
 
 #include "CrossDriverScene.h"
