@@ -3,8 +3,6 @@
 // within 2 per channel (the two blending paths round differently).
 #include <gtest/gtest.h>
 
-#if __has_include("QelSDK/Graphic/Windows/DirectGraphic9/QelVideoCardDriverD3D9.h")
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -70,9 +68,3 @@ TEST(CrossDriver, SoftwareAndDirect3D9DrawTheSameScene) {
 }
 
 }  // namespace
-
-#else
-
-TEST(CrossDriver, WaitsForTheDirect3D9Driver) { GTEST_SKIP() << "no Direct3D 9 driver built"; }
-
-#endif
