@@ -11,7 +11,10 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 }  // namespace
 
-CApp::~CApp() { device_.reset(); }
+CApp::~CApp() {
+    cursor_.reset();
+    device_.reset();
+}
 
 std::shared_ptr<QelSDK::IVideoCardDriver> CApp::CreateVideoCardDriver(platform::WindowHandle) {
     // No video-card driver exists yet.
@@ -84,21 +87,22 @@ int CApp::Run() {
     QelSDK::GetPackFileManager().AddArchive("system.dat", "");
     CreateDevice();
     input_ = std::make_shared<QelSDK::CInputDriverWindowsMSG>(window_.GetHandle());
-    cursor_.Initialize(input_);
-    cursor_.Load("system\\mouse.txt");
-    cursor_.SetCursor(0);
+    cursor_->Initialize(input_);
+    cursor_->Load("system\\mouse.txt");
+    cursor_->SetCursor(0);
     if (device_) {
         const QelSDK::VIEWPORT area = device_->GetViewport();
-        cursor_.SetOffset(area.left, area.top);
+        cursor_->SetOffset(area.left, area.top);
     }
     camera_.Set2D(kScreenWidth, kScreenHeight, 1.0f, 1000.0f);
 
     limiter_.Reset();
     while (DoEvents(false)) {
-        cursor_.Update();
-        if (device_) DrawFrame(*device_, camera_, cursor_);
+        cursor_->Update();
+        if (device_) DrawFrame(*device_, camera_, *cursor_);
         limiter_.Wait();
     }
-    device_.reset();  // the device dies before the window
+    cursor_.reset();  // its textures before the device,
+    device_.reset();  // the device before the window
     return 0;
 }

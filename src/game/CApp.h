@@ -41,8 +41,9 @@ private:
     QelSDK::CWindow window_;
     QelSDK::CFrameRateLimiter limiter_;
     std::shared_ptr<QelSDK::IInputDriver> input_;
-    QelSDK::CMouseCursor cursor_;
     QelSDK::CCamera camera_;
     // Declared after the window, so it dies first.
     std::unique_ptr<QelSDK::CRenderDevice> device_;
+    // The cursor's textures are the driver's: they go before the device.
+    std::unique_ptr<QelSDK::CMouseCursor> cursor_ = std::make_unique<QelSDK::CMouseCursor>();
 };
