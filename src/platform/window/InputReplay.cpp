@@ -29,37 +29,39 @@ bool ReplayMouseMove(WindowHandle hwnd, int x, int y) {
     return Push(e);
 }
 
-bool ReplayClick(WindowHandle hwnd, int button, int x, int y) {
+bool ReplayButton(WindowHandle hwnd, int button, bool down, int x, int y) {
     const std::uint32_t id = IdOf(hwnd);
     if (!id || !ReplayMouseMove(hwnd, x, y)) return false;
-    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = id;
-        e.button.button = static_cast<Uint8>(button);
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        if (!Push(e)) return false;
-    }
-    return true;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = id;
+    e.button.button = static_cast<Uint8>(button);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return Push(e);
 }
 
-bool ReplayKey(WindowHandle hwnd, unsigned vk) {
+bool ReplayClick(WindowHandle hwnd, int button, int x, int y) {
+    return ReplayButton(hwnd, button, true, x, y) && ReplayButton(hwnd, button, false, x, y);
+}
+
+bool ReplayKeyState(WindowHandle hwnd, unsigned vk, bool down) {
     const std::uint32_t id = IdOf(hwnd);
     const int scancode = detail::ScancodeOfVirtualKey(vk);
     if (!id || scancode == SDL_SCANCODE_UNKNOWN) return false;
-    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = id;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-        e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
-        if (!Push(e)) return false;
-    }
-    return true;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = id;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    return Push(e);
+}
+
+bool ReplayKey(WindowHandle hwnd, unsigned vk) {
+    return ReplayKeyState(hwnd, vk, true) && ReplayKeyState(hwnd, vk, false);
 }
 
 bool ReplayClose(WindowHandle hwnd) {
