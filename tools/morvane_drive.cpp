@@ -12,7 +12,7 @@
 //   end             the termination request (as SIGTERM)
 //   scene N [ARG]   change the main scene to N with a 36-frame fade (ARG:
 //                   the script number of scene 1)
-//   shot FILE       the game area of the last frame as a 24-bit BMP
+//   shot FILE       the game area, drawn now, as a 24-bit BMP
 //   state FILE      "KEY VALUE" lines: frame, main, interrupt, mode, bgm
 // Empty lines and lines starting with '#' are skipped. After the last
 // command the game is ended as by SIGTERM. Exit codes: 0 after a normal
@@ -123,6 +123,9 @@ void PutLe(std::string& out, std::uint32_t v, int bytes) {
 // up, each padded to 4 bytes). Written outside the game folder, so not
 // through the engine's file writer.
 bool WriteShot(CApp& app, const std::string& path) {
+    // A frame of the state as it stands: the loop may have skipped drawing
+    // the last ones as late.
+    app.DrawFrame();
     QelSDK::CRenderDevice& device = app.GetRenderDevice();
     QelSDK::IVideoCardDriver* driver = device.GetDriver().get();
     QelSDK::IBackBuffer* back = driver ? driver->GetBackBuffer() : nullptr;
