@@ -194,6 +194,83 @@ inline Canvas DrawGameEndParts() {
     return c;
 }
 
+// A filled rectangle with a one-pixel border (right and bottom exclusive).
+inline void Panel(Canvas& c, int left, int top, int right, int bottom, Rgba fill, Rgba border) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const bool edge = x == left || y == top || x == right - 1 || y == bottom - 1;
+            c.Set(x, y, edge ? border : fill);
+        }
+}
+
+// A small mark inside a window button, so that the nine system-menu rows
+// tell apart: `n` bars from the left.
+inline void Bars(Canvas& c, int left, int top, int n, Rgba colour) {
+    for (int i = 0; i < n; ++i)
+        for (int y = top + 12; y < top + 28; ++y)
+            for (int x = left + 20 + i * 8; x < left + 25 + i * 8; ++x) c.Set(x, y, colour);
+}
+
+inline constexpr Rgba kWindowFill{16, 24, 48, 200};
+inline constexpr Rgba kWindowBorder{200, 210, 240, 255};
+inline constexpr Rgba kButtonFill{32, 40, 72, 230};
+inline constexpr Rgba kButtonFocus{72, 96, 160, 240};
+
+// "system\adv\parts01.png", 512 x 512: the message window's frame cell
+// (5, 383)-(316, 427); the nine system-menu buttons, normal at x 0 to 200
+// and focused at 200 to 400 in rows of 40 from y 0, the replay mode's back
+// cells at y 450 to 490; the backlog's bar cells (x 416 to 448 and 448 to
+// 480, full height) and its buttons and knob (x 480 to 512, y 0 to 256).
+inline Canvas DrawWindowParts() {
+    Canvas c(512, 512);
+    Panel(c, 5, 383, 316, 427, kWindowFill, kWindowBorder);
+    for (int row = 0; row < 9; ++row) {
+        const int top = row * 40;
+        Panel(c, 0, top, 200, top + 40, kButtonFill, kWindowBorder);
+        Panel(c, 200, top, 400, top + 40, kButtonFocus, kWhite);
+        Bars(c, 0, top, row + 1, kDim);
+        Bars(c, 200, top, row + 1, kWhite);
+    }
+    Panel(c, 0, 450, 200, 490, kButtonFill, kWindowBorder);
+    Panel(c, 200, 450, 400, 490, kButtonFocus, kWhite);
+    Bars(c, 0, 450, 1, kDim);
+    Bars(c, 200, 450, 1, kWhite);
+    // The bar under the parts, then the one drawn over them.
+    Panel(c, 448, 0, 480, 512, Rgba{8, 12, 24, 160}, Rgba{8, 12, 24, 160});
+    for (int y = 0; y < 512; ++y) {
+        c.Set(416, y, kWindowBorder);
+        c.Set(447, y, kWindowBorder);
+    }
+    // Close, one back, one on: normal then focused; the knob focused, normal.
+    const int cells[][2] = {{0, 32}, {32, 64}, {64, 96}, {96, 128}, {128, 160}, {160, 192}};
+    for (int i = 0; i < 6; ++i)
+        Panel(c, 480, cells[i][0], 512, cells[i][1], i % 2 ? kButtonFocus : kButtonFill,
+              i % 2 ? kWhite : kWindowBorder);
+    Panel(c, 484, 196, 508, 220, kButtonFocus, kWhite);
+    Panel(c, 484, 228, 508, 252, kButtonFill, kWindowBorder);
+    return c;
+}
+
+// "system\adv\parts02.png", 512 x 96: the style bar over the message
+// window, a band fading out towards its ends.
+inline Canvas DrawStyleBar() {
+    Canvas c(512, 96);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const int fromEdge = std::min(x, 511 - x);
+            const auto a = static_cast<std::uint8_t>(std::min(fromEdge, 96) * (y < 4 ? 200 : 60) / 96);
+            c.Set(x, y, Rgba{120, 150, 220, a});
+        }
+    return c;
+}
+
+// "system\menuwin001.png", 320 x 40: one choice's button.
+inline Canvas DrawChoiceButton() {
+    Canvas c(320, 40);
+    Panel(c, 0, 0, 320, 40, kButtonFill, kWindowBorder);
+    return c;
+}
+
 struct Picture {
     const char* path;  // below the staging folder, '/' between the parts
     Canvas (*draw)();
@@ -203,6 +280,9 @@ struct Picture {
 inline const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> pictures = {
         {"system/mouse.png", DrawMousePicture},
+        {"system/adv/parts01.png", DrawWindowParts},
+        {"system/adv/parts02.png", DrawStyleBar},
+        {"system/menuwin001.png", DrawChoiceButton},
         {"system/GameEnd/parts01.png", DrawGameEndParts},
     };
     return pictures;
