@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QelSDK/Graphic/QelColor/QELCOLOR_P8.h"
+#include "QelSDK/Graphic/QelColor/QELCOLOR_Rows.h"
 #include "QelSDK/Graphic/QelColor/QELCOLOR_Transiter.h"
 #include "QelSDK/Graphic/QelPlaneTransiter.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
@@ -184,6 +185,52 @@ INSTANTIATE_TEST_SUITE_P(AllPairs, TransitRows, ::testing::ValuesIn(AllPairs()),
                              return "From" + std::to_string(info.param.first) + "To" +
                                     std::to_string(info.param.second);
                          });
+
+#if defined(__SSE2__)
+// Transit takes AVX2 where the processor has it; the SSE2 lanes, which the
+// others take, are held to the rule here directly.
+using Lanes = std::int64_t (*)(std::uint8_t*, const std::uint8_t*, std::int64_t);
+
+template <int S, int D>
+std::int64_t BaselineLanes(std::uint8_t* d, const std::uint8_t* s, std::int64_t n) {
+    // One format to itself is a copy of the stored bytes, never converted.
+    if constexpr (S != D && color::sse2::Lanes<S>::kRuns && color::sse2::Lanes<D>::kRuns) {
+        return color::sse2::ConvertLanes<S, D>(d, s, n);
+    } else {
+        return 0;
+    }
+}
+
+template <std::size_t... I>
+constexpr std::array<Lanes, sizeof...(I)> MakeLanes(std::index_sequence<I...>) {
+    return {&BaselineLanes<I / kDestinations, I % kDestinations>...};
+}
+constexpr auto kLanes = MakeLanes(std::make_index_sequence<kDestinations * kDestinations>());
+
+TEST(TransitRowsBaseline, SseLanesGiveThePerPixelRule) {
+    std::mt19937 random(7);
+    for (int from = 0; from < kDestinations; ++from) {
+        for (int to = 0; to < kDestinations; ++to) {
+            const int sb = static_cast<int>(GetPixelFormatBits(static_cast<PIXELFORMAT>(from)) / 8);
+            const int db = static_cast<int>(GetPixelFormatBits(static_cast<PIXELFORMAT>(to)) / 8);
+            constexpr int kPixels = 67;
+            std::vector<std::uint8_t> src(kPixels * sb), dst(kPixels * db);
+            for (auto& b : src) b = static_cast<std::uint8_t>(random());
+            for (auto& b : dst) b = static_cast<std::uint8_t>(random());
+            std::vector<std::uint8_t> expected = dst;
+            const std::int64_t done = kLanes[static_cast<std::size_t>(from) * kDestinations + to](
+                dst.data(), src.data(), kPixels);
+            if (done == 0) continue;  // a pair without lanes (R8G8B8, or one format)
+            EXPECT_EQ(done, 64) << from << " to " << to;
+            const PixelRule rule = kRules[static_cast<std::size_t>(from) * kDestinations + to];
+            for (std::int64_t j = 0; j < done; ++j) {
+                rule(expected.data() + j * db, src.data() + j * sb, nullptr);
+            }
+            EXPECT_EQ(dst, expected) << from << " to " << to;
+        }
+    }
+}
+#endif
 
 // A surface copied onto itself, the rectangles overlapping, goes row by
 // row from the top as it always has.

@@ -12,6 +12,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// AVX2 where the compiler can build it beside the baseline code (GCC's
+// per-function targets) and the processor has it.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QELCOLOR_AVX2 1
+#include <immintrin.h>
+#else
+#define QELCOLOR_AVX2 0
+#endif
 
 namespace QelSDK::color {
 
@@ -126,154 +134,135 @@ struct Word<PF_A1R5G5B5> {
 };
 
 #if defined(__SSE2__)
-// The same rules on eight pixels at once, held as two registers of eight
-// 16-bit lanes: `bg` with B in the low and G in the high byte, `ra` with R
-// and A. Lanes<F>::Load8 and Store8 read and write eight stored pixels;
-// kAlpha tells whether the format stores A.
-template <int F>
-struct Lanes {
-    static constexpr bool kRuns = false;
-};
-
-inline __m128i Mask16(std::uint16_t m) { return _mm_set1_epi16(static_cast<short>(m)); }
-inline __m128i And(__m128i a, std::uint16_t m) { return _mm_and_si128(a, Mask16(m)); }
-inline __m128i Or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
+namespace sse2 {
+using R = __m128i;
+constexpr int kPixels = 8;
+inline R Mask16(std::uint16_t m) { return _mm_set1_epi16(static_cast<short>(m)); }
+inline R And(R a, std::uint16_t m) { return _mm_and_si128(a, Mask16(m)); }
+inline R Or(R a, R b) { return _mm_or_si128(a, b); }
 template <int N>
-inline __m128i Up(__m128i v, std::uint16_t m) {
-    return And(_mm_slli_epi16(v, N), m);
+inline R Shl16(R v) {
+    return _mm_slli_epi16(v, N);
 }
 template <int N>
-inline __m128i Down(__m128i v, std::uint16_t m) {
-    return And(_mm_srli_epi16(v, N), m);
+inline R Shr16(R v) {
+    return _mm_srli_epi16(v, N);
 }
-
-inline __m128i LoadU(const std::uint8_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+template <int N>
+inline R Sar16(R v) {
+    return _mm_srai_epi16(v, N);
 }
-inline void StoreU(std::uint8_t* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+template <int N>
+inline R Shl32(R v) {
+    return _mm_slli_epi32(v, N);
 }
-
-// The 32-bit formats: split into the two halves of each pixel and back.
-template <bool Opaque>
-struct Lanes32 {
-    static constexpr bool kRuns = true;
-    static constexpr bool kAlpha = !Opaque;
-    static constexpr int kBytes = 4;
-    // `WantAlpha` false: the destination drops A, so its bits may be left.
-    template <bool WantAlpha = true>
-    static void Load8(const std::uint8_t* s, __m128i& bg, __m128i& ra) {
-        const __m128i lo = LoadU(s), hi = LoadU(s + 16);
-        // Sign extension lets the signed pack keep each half exactly.
-        bg = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16),
-                             _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
-        ra = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
-        if constexpr (Opaque && WantAlpha) ra = Or(ra, Mask16(0xFF00));
-    }
-    static void Store8(std::uint8_t* d, __m128i bg, __m128i ra) {
-        if constexpr (Opaque) ra = Or(ra, Mask16(0xFF00));
-        StoreU(d, _mm_unpacklo_epi16(bg, ra));
-        StoreU(d + 16, _mm_unpackhi_epi16(bg, ra));
-    }
-};
-template <>
-struct Lanes<PF_A8R8G8B8> : Lanes32<false> {};
-template <>
-struct Lanes<PF_X8R8G8B8> : Lanes32<true> {};
-
-template <>
-struct Lanes<PF_A4R4G4B4> {
-    static constexpr bool kRuns = true;
-    static constexpr bool kAlpha = true;  // whether A is stored
-    static constexpr int kBytes = 2;
-    static void Load8(const std::uint8_t* s, __m128i& bg, __m128i& ra) {
-        const __m128i x = LoadU(s);
-        const __m128i lowPair = Or(And(x, 0x000F), Up<4>(x, 0x0F00));         // B, G
-        const __m128i highPair = Or(Down<8>(x, 0x000F), Down<4>(x, 0x0F00));  // R, A
-        bg = Or(lowPair, _mm_slli_epi16(lowPair, 4));                         // v * 17
-        ra = Or(highPair, _mm_slli_epi16(highPair, 4));
-    }
-    static void Store8(std::uint8_t* d, __m128i bg, __m128i ra) {
-        StoreU(d, Or(Or(Down<4>(bg, 0x000F), Down<8>(bg, 0x00F0)),
-                     Or(Up<4>(ra, 0x0F00), And(ra, 0xF000))));
-    }
-};
-
-template <>
-struct Lanes<PF_R5G6B5> {
-    static constexpr bool kRuns = true;
-    static constexpr bool kAlpha = false;  // whether A is stored
-    static constexpr int kBytes = 2;
-    static void Load8(const std::uint8_t* s, __m128i& bg, __m128i& ra) {
-        const __m128i x = LoadU(s);
-        bg = Or(Or(Up<3>(x, 0x00F8), Down<2>(x, 0x0007)), Or(Up<5>(x, 0xFC00), Down<1>(x, 0x0300)));
-        ra = Or(Or(Down<8>(x, 0x00F8), _mm_srli_epi16(x, 13)), Mask16(0xFF00));
-    }
-    static void Store8(std::uint8_t* d, __m128i bg, __m128i ra) {
-        StoreU(d, Or(Or(Down<3>(bg, 0x001F), Down<5>(bg, 0x07E0)), Up<8>(ra, 0xF800)));
-    }
-};
-
-// R, G and B of the 5-bit formats, each field replicated to 8 bits.
-inline __m128i Widen555BG(__m128i x) {
-    return Or(Or(Up<3>(x, 0x00F8), Down<2>(x, 0x0007)), Or(Up<6>(x, 0xF800), Up<1>(x, 0x0700)));
+template <int N>
+inline R Sar32(R v) {
+    return _mm_srai_epi32(v, N);
 }
-inline __m128i Widen555R(__m128i x) { return Or(Down<7>(x, 0x00F8), Down<12>(x, 0x0007)); }
-inline __m128i Fields555(__m128i bg, __m128i ra) {
-    return Or(Or(Down<3>(bg, 0x001F), Down<6>(bg, 0x03E0)), Up<7>(ra, 0x7C00));
+inline R LoadU(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const R*>(p)); }
+inline void StoreU(std::uint8_t* p, R v) { _mm_storeu_si128(reinterpret_cast<R*>(p), v); }
+// Two registers of 32-bit lanes, each a sign-extended 16-bit value, as one
+// of 16-bit lanes in the same order.
+inline R Pack16(R lo, R hi) { return _mm_packs_epi32(lo, hi); }
+// Pairs of 16-bit lanes as 32-bit lanes, in the same order.
+inline void Interleave16(R bg, R ra, R& lo, R& hi) {
+    lo = _mm_unpacklo_epi16(bg, ra);
+    hi = _mm_unpackhi_epi16(bg, ra);
 }
+#include "QelSDK/Graphic/QelColor/QELCOLOR_Lanes.h"
+}  // namespace sse2
+#endif
 
-template <>
-struct Lanes<PF_X1R5G5B5> {
-    static constexpr bool kRuns = true;
-    static constexpr bool kAlpha = false;  // whether A is stored
-    static constexpr int kBytes = 2;
-    static void Load8(const std::uint8_t* s, __m128i& bg, __m128i& ra) {
-        const __m128i x = LoadU(s);
-        bg = Widen555BG(x);
-        ra = Or(Widen555R(x), Mask16(0xFF00));
-    }
-    // Bit 15 keeps what the destination held.
-    static void Store8(std::uint8_t* d, __m128i bg, __m128i ra) {
-        StoreU(d, Or(Fields555(bg, ra), And(LoadU(d), 0x8000)));
-    }
-};
+#if QELCOLOR_AVX2
+// The same in AVX2, for the processors that have it (chosen at run time).
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+using R = __m256i;
+constexpr int kPixels = 16;
+inline R Mask16(std::uint16_t m) { return _mm256_set1_epi16(static_cast<short>(m)); }
+inline R And(R a, std::uint16_t m) { return _mm256_and_si256(a, Mask16(m)); }
+inline R Or(R a, R b) { return _mm256_or_si256(a, b); }
+template <int N>
+inline R Shl16(R v) {
+    return _mm256_slli_epi16(v, N);
+}
+template <int N>
+inline R Shr16(R v) {
+    return _mm256_srli_epi16(v, N);
+}
+template <int N>
+inline R Sar16(R v) {
+    return _mm256_srai_epi16(v, N);
+}
+template <int N>
+inline R Shl32(R v) {
+    return _mm256_slli_epi32(v, N);
+}
+template <int N>
+inline R Sar32(R v) {
+    return _mm256_srai_epi32(v, N);
+}
+inline R LoadU(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const R*>(p)); }
+inline void StoreU(std::uint8_t* p, R v) { _mm256_storeu_si256(reinterpret_cast<R*>(p), v); }
+// The packs and unpacks work within each 128-bit half; the permutes put
+// the pixels back in order.
+inline R Pack16(R lo, R hi) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8); }
+inline void Interleave16(R bg, R ra, R& lo, R& hi) {
+    const R a = _mm256_unpacklo_epi16(bg, ra), b = _mm256_unpackhi_epi16(bg, ra);
+    lo = _mm256_permute2x128_si256(a, b, 0x20);
+    hi = _mm256_permute2x128_si256(a, b, 0x31);
+}
+#include "QelSDK/Graphic/QelColor/QELCOLOR_Lanes.h"
 
-template <>
-struct Lanes<PF_A1R5G5B5> {
-    static constexpr bool kRuns = true;
-    static constexpr bool kAlpha = true;  // whether A is stored
-    static constexpr int kBytes = 2;
-    static void Load8(const std::uint8_t* s, __m128i& bg, __m128i& ra) {
-        const __m128i x = LoadU(s);
-        bg = Widen555BG(x);
-        ra = Or(Widen555R(x), And(_mm_srai_epi16(x, 15), 0xFF00));  // bit 15 spread over A
+// R8G8B8 into either 32-bit format (both then hold B, G, R, 255), four
+// pixels a step; a step's 16-byte load stays inside the row. Answers how
+// many pixels it converted.
+inline std::int64_t Widen24(std::uint8_t* d, const std::uint8_t* s, std::int64_t n) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::int64_t j = 0;
+    for (; j + 6 <= n; j += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * j));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * j),
+                         _mm_or_si128(_mm_shuffle_epi8(x, spread), opaque));
     }
-    static void Store8(std::uint8_t* d, __m128i bg, __m128i ra) {
-        StoreU(d, Or(Fields555(bg, ra), And(ra, 0x8000)));
-    }
-};
+    return j;
+}
+}  // namespace avx2
+#pragma GCC pop_options
+
+inline bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 #endif
 
 // Converts `n` pixels; the two rows do not overlap (they are of different
-// formats, so of different surfaces). Eight pixels at a time where SSE2
-// runs both formats, then one at a time.
+// formats, so of different surfaces). Groups of pixels in SSE2 (or AVX2)
+// where both formats have lanes, then one at a time.
 template <int S, int D>
 void ConvertRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, std::int64_t n) {
     constexpr int SB = Word<S>::kBytes, DB = Word<D>::kBytes;
     std::int64_t j = 0;
+#if QELCOLOR_AVX2
+    if constexpr (S == PF_R8G8B8 && (D == PF_A8R8G8B8 || D == PF_X8R8G8B8)) {
+        if (HasAvx2()) j = avx2::Widen24(d, s, n);
+    }
+#endif
 #if defined(__SSE2__)
     // Between two 32-bit formats the plain loop vectorises by itself.
-    if constexpr (Lanes<S>::kRuns && Lanes<D>::kRuns && (SB == 2 || DB == 2)) {
-        for (; j + 8 <= n; j += 8) {
-            __m128i bg, ra;
-            if constexpr (SB == 4) {
-                Lanes<S>::template Load8<Lanes<D>::kAlpha>(s + j * SB, bg, ra);
-            } else {
-                Lanes<S>::Load8(s + j * SB, bg, ra);
-            }
-            Lanes<D>::Store8(d + j * DB, bg, ra);
+    if constexpr (sse2::Lanes<S>::kRuns && sse2::Lanes<D>::kRuns && (SB == 2 || DB == 2)) {
+#if QELCOLOR_AVX2
+        if (HasAvx2()) {
+            j = avx2::ConvertLanes<S, D>(d, s, n);
+        } else {
+            j = sse2::ConvertLanes<S, D>(d, s, n);
         }
+#else
+        j = sse2::ConvertLanes<S, D>(d, s, n);
+#endif
     }
 #endif
     for (; j < n; ++j) Word<D>::Store(d + j * DB, Word<S>::Load(s + j * SB));
@@ -290,14 +279,14 @@ inline void CopyRow(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     if (!overlap && ahead != 0 && ahead < 256) {
         std::size_t i = 0;
         for (; i + 64 <= n; i += 64) {
-            const __m128i a = LoadU(s + i), b = LoadU(s + i + 16);
-            const __m128i c = LoadU(s + i + 32), e = LoadU(s + i + 48);
-            StoreU(d + i, a);
-            StoreU(d + i + 16, b);
-            StoreU(d + i + 32, c);
-            StoreU(d + i + 48, e);
+            const __m128i a = sse2::LoadU(s + i), b = sse2::LoadU(s + i + 16);
+            const __m128i c = sse2::LoadU(s + i + 32), e = sse2::LoadU(s + i + 48);
+            sse2::StoreU(d + i, a);
+            sse2::StoreU(d + i + 16, b);
+            sse2::StoreU(d + i + 32, c);
+            sse2::StoreU(d + i + 48, e);
         }
-        for (; i + 16 <= n; i += 16) StoreU(d + i, LoadU(s + i));
+        for (; i + 16 <= n; i += 16) sse2::StoreU(d + i, sse2::LoadU(s + i));
         std::memcpy(d + i, s + i, n - i);
         return;
     }
