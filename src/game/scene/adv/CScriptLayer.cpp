@@ -11,6 +11,7 @@
 #include "scene/adv/CLayerDrawColor.h"
 #include "scene/adv/CLayerDrawSnapShot.h"
 #include "scene/adv/CLayerDrawSprite.h"
+#include "scene/adv/CLayerDrawStand.h"
 
 using namespace QelSDK;
 
@@ -114,6 +115,18 @@ int CScriptLayer::LoadBG2(const std::string& path) {
     offsetX_ = offsetY_ = 0.0f;
     drawer_ = bg;
     kind_ = kBG2;
+    return 0;
+}
+
+int CScriptLayer::LoadStand(const std::string& path) {
+    ResetDrawer();
+    auto stand = std::make_shared<CLayerDrawStand>();
+    if (stand->Load(path) != 0) return 1;
+    const auto [x, y] = stand->GetBasePoint();
+    offsetX_ = static_cast<float>(static_cast<long long>(x));
+    offsetY_ = static_cast<float>(static_cast<long long>(y));
+    drawer_ = stand;
+    kind_ = kStand;
     return 0;
 }
 
@@ -276,6 +289,31 @@ void CScriptLayer::SetSpritePattern(int pattern) {
         return;
     }
     static_cast<CLayerDrawSprite*>(drawer_.get())->SetPattern(pattern);
+}
+
+void CScriptLayer::SetVoice(CVoicePlayer* player, int channel) {
+    if (kind_ != kStand) {
+        AssertReport(QEL_HERE, player != nullptr,
+                     SJIS("声の設定は立ちキャラレイヤにしかできません"));
+        return;
+    }
+    static_cast<CLayerDrawStand*>(drawer_.get())->SetVoice(player, channel);
+}
+
+void CScriptLayer::SetEyeAnim(bool on) {
+    if (kind_ != kStand) {
+        AssertReport(QEL_HERE, true, SJIS("目パチの設定は立ちキャラレイヤにしかできません"));
+        return;
+    }
+    static_cast<CLayerDrawStand*>(drawer_.get())->SetEyeAnim(on);
+}
+
+void CScriptLayer::EyeBlink() {
+    if (kind_ != kStand) {
+        AssertReport(QEL_HERE, true, SJIS("目パチの設定は立ちキャラレイヤにしかできません"));
+        return;
+    }
+    static_cast<CLayerDrawStand*>(drawer_.get())->EyeBlink();
 }
 
 int CScriptLayer::SetMask(const std::string& path) {
@@ -459,6 +497,9 @@ void CScriptLayer::Restore(const CDataTag& tag, int first) {
         case kAnimation:
             drawer = std::make_shared<CLayerDrawAnimation>();
             break;
+        case kStand:
+            drawer = std::make_shared<CLayerDrawStand>();
+            break;
         // A second BG comes back with the picture it saved, so that a loaded
         // game shows what the player saw.
         case kBG2:
@@ -467,8 +508,7 @@ void CScriptLayer::Restore(const CDataTag& tag, int first) {
         case kEffect:
             ReportEffectsMissing(TagInt(tag, at(50)));
             break;
-        // Snapshots hold nothing that could be restored; stand pictures come
-        // with their own drawer.
+        // Snapshots hold nothing that could be restored.
         default:
             break;
     }

@@ -20,7 +20,8 @@
 
 namespace QelSDK {
 class CTextuerTemporary;
-}
+class CVoicePlayer;
+}  // namespace QelSDK
 
 // A copy of the layer captured for the afterimage trail.
 struct AFTERIMAGE {
@@ -51,6 +52,8 @@ public:
     // could not be loaded (the layer then has kind 0, its channels stay).
     int LoadBG(const std::string& path);
     int LoadBG2(const std::string& path);
+    // A stand description; the offset becomes its base point, truncated.
+    int LoadStand(const std::string& path);
     int CreateColor(int width, int height, int red, int green, int blue);
     int CreateSnapShot(const std::shared_ptr<QelSDK::CTextuerTemporary>& textuer, bool shiftFix);
     int LoadSprite(const std::string& path);
@@ -93,6 +96,9 @@ public:
 
     // Forwarding to one drawer kind (reported for another kind).
     void SetSpritePattern(int pattern);
+    void SetVoice(QelSDK::CVoicePlayer* player, int channel);
+    void SetEyeAnim(bool on);
+    void EyeBlink();
     int SetMask(const std::string& path);
     void ClearMask();
 
