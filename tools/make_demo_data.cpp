@@ -2,7 +2,9 @@
 //   make_demo_data DEMO_DIR STAGE_DIR
 // copies every file below DEMO_DIR into STAGE_DIR, turning the text files
 // (.txt) from UTF-8 into CP932, and draws the demo pictures into it with
-// the engine's PNG writer. A text that CP932 cannot hold stops the tool.
+// the engine's PNG writer and synthesises the demo sounds into it. Every
+// archive the game mounts gets a folder. A text that CP932 cannot hold
+// stops the tool.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "DemoPictures.h"
+#include "DemoSounds.h"
 #include "QelSDK/Auxiliary/QelText.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +79,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path);
             return 1;
         }
+    }
+    for (const demo::Sound& sound : demo::Sounds()) {
+        const std::string bytes = sound.make();
+        if (bytes.empty() || !WriteAll(stage / sound.path, bytes)) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", sound.path);
+            return 1;
+        }
+    }
+    // Every archive the game mounts exists; one the demo has nothing for
+    // yet holds a placeholder, since an empty archive is an error.
+    for (const char* name : {"adv", "bgm", "script", "se", "sec", "std", "system", "voice"}) {
+        const fs::path folder = stage / name;
+        fs::create_directories(folder);
+        if (fs::is_empty(folder) && !WriteAll(folder / "placeholder.txt", "demo\r\n")) return 1;
     }
     return 0;
 }

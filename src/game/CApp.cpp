@@ -1,5 +1,6 @@
 #include "CApp.h"
 
+#include "CAppIcon.h"
 #include "CStartupDialog.h"
 
 #include <cstdio>
@@ -218,6 +219,7 @@ int CApp::CreateWindowForMode(int mode) {
         window_.SetPosition(0, 0);
     }
     if (window_.Create(style, kWindowTitle, kGameWidth, kGameHeight) != 0) return 1;
+    platform::SetWindowIcon(window_.GetHandle(), GetAppIcon117());
     window_.Show();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "CApp.h"
+#include "CAppIcon.h"
 #include "QelSDK/FrameWork/Windows/QelInitializeWindows.h"
 #include "QelSDK/Graphic/QelVideoCardDriver.h"
 #include "QelTestSupport.h"
@@ -293,6 +294,20 @@ TEST_F(AppShell, SupportReportComesFirstAndLogLinesFollowIt) {
     ASSERT_NE(log, std::string::npos);
     EXPECT_GT(log, at);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppIcon, IsA32PixelTileWithClearCornersAndGoesOnlyOnAWindow) {
+    const platform::IconImage& icon = GetAppIcon117();
+    ASSERT_EQ(icon.width, 32);
+    ASSERT_EQ(icon.height, 32);
+    EXPECT_EQ(icon.pixels[0] >> 24, 0u) << "the corner is clear";
+    EXPECT_EQ(icon.pixels[16 * 32 + 16] >> 24, 0xFFu);
+    EXPECT_FALSE(platform::SetWindowIcon(0, icon));
+    EXPECT_FALSE(platform::SetWindowIcon(1, platform::IconImage{}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CSystemData.h"
+#include "QelSDK/Auxiliary/QelText.h"
 #include "QelTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,17 @@ TEST_F(DriveTest, TheDemoStandsAtTheLogoWithTheCursorAndSwitchesModes) {
     EXPECT_EQ(State("s2.txt")["mode"], 2);
     EXPECT_EQ(State("s3.txt")["main"], 1);
     EXPECT_EQ(StoredMode(), 2);
+    // The demo data holds every file of the start-up: the track table and
+    // the four system sounds are found.
+    const std::string log = QelSDK::FromSjis(
+        [&] {
+            std::ifstream in(game_ / "systeminfo.txt", std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), {});
+        }());
+    EXPECT_NE(log.find("Config Caps"), std::string::npos);
+    for (const char* file : {"BGMDATA", "sys00.wav", "sys01.wav", "sys02.wav", "se0102100.wav",
+                             "アーカイブ"})
+        EXPECT_EQ(log.find(file), std::string::npos) << file << "\n" << log;
 
     // Black, but for the cursor at the pointer.
     const std::string shot = dir_.ReadFile("shot.bmp");
