@@ -186,7 +186,8 @@ inline Canvas DrawStyleBar() {
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 512; ++x) {
             const int fromEdge = std::min(x, 511 - x);
-            const auto a = static_cast<std::uint8_t>(std::min(fromEdge, 96) * (y < 4 ? 200 : 60) / 96);
+            const auto a =
+                static_cast<std::uint8_t>(std::min(fromEdge, 96) * (y < 4 ? 200 : 60) / 96);
             c.Set(x, y, Rgba{120, 150, 220, a});
         }
     return c;
