@@ -1,9 +1,8 @@
 #include "QelSDK/Graphic/ModelFile/QelModelFileParserMetasequoia.h"
 
+#include "QelSDK/Graphic/ModelFile/QelDecimalText.h"
+
 #include <algorithm>
-#include <charconv>
-#include <cfloat>
-#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -25,68 +24,6 @@ bool IsLead(char c) {
     const auto b = static_cast<unsigned char>(c);
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The length of the decimal number at the start of `text`: sign, digits,
-// fraction and exponent, in the C locale; no hex, inf or nan.
-std::size_t NumberLength(std::string_view text, bool fraction) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t digitsStart = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    bool digits = i > digitsStart;
-    if (!fraction) return digits ? i : 0;
-    if (i < text.size() && text[i] == '.') {
-        const std::size_t after = ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i;
-        digits = digits || i > after;
-    }
-    if (!digits) return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        const std::size_t expStart = j;
-        while (j < text.size() && IsDigit(text[j])) ++j;
-        if (j > expStart) i = j;
-    }
-    return i;
-}
-
-// A decimal integer up to the first character that cannot continue it;
-// saturates; 0 when there is none.
-int ParseInt(std::string_view text) {
-    const std::size_t n = NumberLength(text, false);
-    if (n == 0) return 0;
-    const bool negative = text[0] == '-';
-    long long value = 0;
-    for (std::size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0; i < n; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) break;
-    }
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-// A decimal float; one beyond the float range saturates, 0 when there is
-// none.
-float ParseFloat(std::string_view text) {
-    std::size_t n = NumberLength(text, true);
-    if (n == 0) return 0.0f;
-    std::size_t start = text[0] == '+' ? 1 : 0;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + n, value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // Either far too large or far too small in magnitude.
-        const std::size_t e = text.substr(0, n).find_first_of("eE");
-        const bool huge = e != std::string_view::npos && text.substr(e + 1, 1) != "-";
-        value = huge ? (text[0] == '-' ? -DBL_MAX : DBL_MAX) : 0.0;
-    } else if (error != std::errc()) {
-        return 0.0f;
-    }
-    return static_cast<float>(std::clamp<double>(value, -FLT_MAX, FLT_MAX));
-}
-
 std::string Unquote(std::string_view token) {
     if (token.size() < 2) return std::string();
     return std::string(token.substr(1, token.size() - 2));
@@ -138,12 +75,12 @@ public:
         while (!AtEnd() && !IsBlank(Peek()) && !IsLineEnd(Peek())) ++pos_;
         while (IsBlank(Peek())) ++pos_;
         const std::string_view rest = std::string_view(text_).substr(pos_);
-        const std::size_t n = NumberLength(rest, true);
+        const std::size_t n = DecimalLength(rest, true);
         pos_ += n;
         return rest.substr(0, n);
     }
-    int IntValue() { return ParseInt(ValueText()); }
-    float FloatValue() { return ParseFloat(ValueText()); }
+    int IntValue() { return ParseDecimalInt(ValueText()); }
+    float FloatValue() { return ParseDecimalFloat(ValueText()); }
 
     void SkipLine() {
         while (!AtEnd() && Peek() != '\r' && Peek() != '\n') ++pos_;
@@ -255,7 +192,7 @@ void CModelFileParserMetasequoia::ReadMaterials(Scanner& s) {
         m.name = Unquote(s.Token());
         for (const ATTRIBUTE& a : s.Attributes()) {
             const auto arg = [&](std::size_t k) {
-                return k < a.args.size() ? ParseFloat(a.args[k]) : 0.0f;
+                return k < a.args.size() ? ParseDecimalFloat(a.args[k]) : 0.0f;
             };
             if (a.keyword == "col") {
                 for (std::size_t k = 0; k < 4; ++k) m.color[k] = arg(k);
@@ -319,20 +256,20 @@ void CModelFileParserMetasequoia::ReadObject(Scanner& s) {
                 const std::string_view first = s.Token();
                 // Only triangles are built; the bound keeps a hostile
                 // count from asking for a huge face.
-                const int points = std::clamp(ParseInt(first), 0, 1024);
+                const int points = std::clamp(ParseDecimalInt(first), 0, 1024);
                 face.points.assign(static_cast<std::size_t>(points), 0);
                 face.uv.assign(static_cast<std::size_t>(points), {0.0f, 0.0f});
                 for (const ATTRIBUTE& a : s.Attributes()) {
                     if (a.keyword == "v") {
                         for (std::size_t k = 0; k < face.points.size() && k < a.args.size(); ++k)
-                            face.points[k] = ParseInt(a.args[k]);
+                            face.points[k] = ParseDecimalInt(a.args[k]);
                     } else if (a.keyword == "m") {
-                        face.material = a.args.empty() ? 0 : ParseInt(a.args[0]);
+                        face.material = a.args.empty() ? 0 : ParseDecimalInt(a.args[0]);
                     } else if (a.keyword == "uv") {
                         for (std::size_t k = 0; k < face.uv.size(); ++k) {
-                            if (2 * k < a.args.size()) face.uv[k][0] = ParseFloat(a.args[2 * k]);
+                            if (2 * k < a.args.size()) face.uv[k][0] = ParseDecimalFloat(a.args[2 * k]);
                             if (2 * k + 1 < a.args.size())
-                                face.uv[k][1] = ParseFloat(a.args[2 * k + 1]);
+                                face.uv[k][1] = ParseDecimalFloat(a.args[2 * k + 1]);
                         }
                     }
                 }
