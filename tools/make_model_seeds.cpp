@@ -1,12 +1,13 @@
 // Writes the seed files of the model readers' fuzz targets:
 //   make_model_seeds DIR
-// makes files in DIR/lwo and DIR/mqo (the folders must exist; DIR is
+// makes files in DIR/lwo, DIR/mqo and DIR/lws (the folders must exist; DIR is
 // relative to the current folder), built by the same builders the tests
 // use.
 #include <cstdio>
 #include <string>
 
 #include "../tests/common/ModelFixtures.h"
+#include "../tests/common/SceneFixtures.h"
 #include "QelSDK/Auxiliary/FileIO/QelFileWrite.h"
 
 using namespace qeltest::model;
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
                                 {{1, 2, 3}, {4, 2, 3}, {1, 5, 3}},
                                 {{{0, 1, 2}, 0, {0, 0, 1, 0, 0, 1}}, {{0, 2, 1}, 1, {0.5f, 0.5f, 0, 1, 1, 0}}}},
                                {"plain", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}}}})));
+    using namespace qeltest::scene;
+    const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    ok &= Put(dir + "/lws/small.lws", text(SmallScene("obj\\a.lwo")));
+    Key bezierIn{0, 0, 5, {0, 0, 0.3f, 0.5f, 0, 0}};
+    Key bezierOut{1, 1, 5, {-0.3f, -0.5f, 0, 0, 0, 0}};
+    ok &= Put(dir + "/lws/envelopes.lws",
+              text(Header() + "AddCamera\r\nNumChannels 9\r\n" + Envelope(0, {{0, 0, 0}, {1, 1, 0}, {5, 3, 0}}, 3, 4) +
+                   Envelope(3, {{0, 0, 1}, {1, 1, 2}}, 2, 5) + Envelope(4, {bezierIn, bezierOut}, 5, 3) +
+                   Envelope(6, {{1, 0, 4}, {2, 1, 4}}, 0, 1)));
     if (!ok) std::fprintf(stderr, "make_model_seeds: could not write below %s\n", dir.c_str());
     return ok ? 0 : 1;
 }
