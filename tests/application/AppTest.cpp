@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CApp.h"
+#include "QelTestSupport.h"
 #include "QelSDK/FrameWork/Windows/QelInitializeWindows.h"
 #include "platform/window/Messages.h"
 #include "platform/system/Module.h"
@@ -54,14 +55,21 @@ TEST(App, RunsItsWindowUntilTheWindowIsClosed) {
     ASSERT_EQ(framework.Initialize("QelAppTest"), 0);
     Closer closer;
     closer.Register(0);
+    qeltest::ScratchDir dir;
     {
         CApp app;
+        CApp::Hooks hooks;
+        hooks.startupDialog = [](STARTUPSETTINGS& settings) {
+            settings.screenMode = 2;
+            return 0;
+        };
+        app.SetHooks(hooks);
         EXPECT_EQ(app.Run(), 0);
     }
     EXPECT_EQ(closer.width, 640);
     EXPECT_EQ(closer.height, 480);
     EXPECT_TRUE(closer.visible);
-    EXPECT_EQ(closer.title, "Morvane");
+    EXPECT_EQ(closer.title, "Morvane - Demo Edition");
     EXPECT_TRUE(closer.destroyed);
     EXPECT_FALSE(platform::IsWindow(closer.hwnd));
 }

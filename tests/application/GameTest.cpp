@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/FrameWork/Windows/QelMutex.h"
 #include "QelTestSupport.h"
 
@@ -26,8 +27,15 @@ constexpr const char* kGameMutex = "Morvane-QelSDK-SingleInstance";
 class GameRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        game_ = std::filesystem::path(QEL_TEST_BINARY_DIR) / "morvane";
-        ASSERT_TRUE(std::filesystem::exists(game_)) << game_;
+        // A copy of the game folder: the executable and its archives.
+        const std::filesystem::path build(QEL_TEST_BINARY_DIR);
+        folder_ = dir_.Path() / "game";
+        std::filesystem::create_directories(folder_);
+        ASSERT_TRUE(std::filesystem::exists(build / "morvane"));
+        for (const auto& entry : std::filesystem::directory_iterator(build))
+            if (entry.path().extension() == ".dat" || entry.path().filename() == "morvane")
+                std::filesystem::copy_file(entry.path(), folder_ / entry.path().filename());
+        game_ = folder_ / "morvane";
         setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);
     }
     void TearDown() override {
@@ -41,6 +49,7 @@ protected:
         pid_t child = fork();
         if (child == 0) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
             execl(game_.c_str(), game_.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -85,6 +94,7 @@ protected:
     }
 
     qeltest::ScratchDir dir_;
+    std::filesystem::path folder_;
     std::filesystem::path game_;
     std::vector<pid_t> started_;
 };
@@ -107,6 +117,13 @@ TEST_F(GameRun, RunsAsOneInstanceAndEndsNormallyOnTermination) {
     ASSERT_EQ(kill(first, SIGTERM), 0);
     EXPECT_EQ(WaitExit(first, 30s), 0);
     EXPECT_FALSE(GameHoldsTheMutex());
+
+    // The shutdown saved, and the support report heads the log.
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "data/system.dat"));
+    std::ifstream info(folder_ / "systeminfo.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(info)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Config Caps"), std::string::npos);
+    EXPECT_EQ(text.find(SJIS("アーカイブデータの展開に失敗")), std::string::npos);
 }
 
 }  // namespace

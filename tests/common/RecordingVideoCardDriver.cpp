@@ -16,10 +16,8 @@ namespace {
 void Put(std::ostringstream& s, bool v) { s << (v ? "true" : "false"); }
 void Put(std::ostringstream& s, float v) { s << v; }
 template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-void Put(std::ostringstream& s, T v) {
-    s << static_cast<long long>(v);
-}
+requires std::is_integral_v<T> || std::is_enum_v<T>
+void Put(std::ostringstream& s, T v) { s << static_cast<long long>(v); }
 void Put(std::ostringstream& s, const void* v) { s << (v ? "ptr" : "null"); }
 
 template <class... A>
@@ -94,7 +92,8 @@ std::shared_ptr<ISurfaceBuffer> RecordingBackBuffer::GetSurface(int index) {
 }
 
 int RecordingFont::Rasterize(std::shared_ptr<ISurfaceBuffer>& glyph, std::uint16_t code) {
-    bool wide = (code >> 8 >= 0x81 && code >> 8 <= 0x9F) || (code >> 8 >= 0xE0 && code >> 8 <= 0xFC);
+    bool wide =
+        (code >> 8 >= 0x81 && code >> 8 <= 0x9F) || (code >> 8 >= 0xE0 && code >> 8 <= 0xFC);
     auto surface = std::make_shared<CSurfaceBufferMemory>();
     surface->Create(wide ? 2 * width_ : width_, height_, PF_A8R8G8B8);
     const std::uint8_t cover[4] = {0, 0, 0, static_cast<std::uint8_t>(code == 0x20 ? 0 : 255)};
@@ -112,9 +111,7 @@ std::shared_ptr<IFont> RecordingFontSet::GetFont(int number, int width, int heig
     return std::make_shared<RecordingFont>(GetFontName(number == 1 ? 0 : number), width, height);
 }
 
-std::string RecordingFontSet::GetFontName(int number) {
-    return number == 1 ? "mincho" : "gothic";
-}
+std::string RecordingFontSet::GetFontName(int number) { return number == 1 ? "mincho" : "gothic"; }
 
 namespace {
 
@@ -237,8 +234,7 @@ void RecordingDriver::Finalize() {
 }
 
 int RecordingDriver::ResetDevice(int width, int height, int screenMode, int refreshRate,
-                                 int vertexProcessing, bool verticalSync,
-                                 bool multipleBuffering) {
+                                 int vertexProcessing, bool verticalSync, bool multipleBuffering) {
     log_->Add(Fmt("ResetDevice", width, height, screenMode, refreshRate, vertexProcessing,
                   verticalSync, multipleBuffering));
     if (resetResult != 0) {
@@ -440,8 +436,8 @@ int RecordingDriver::SetViewport(const VIEWPORT* viewport) {
         log_->Add("SetViewport(null)");
         return 1;
     }
-    log_->Add(Fmt("SetViewport", viewport->left, viewport->top, viewport->right,
-                  viewport->bottom, viewport->minZ, viewport->maxZ));
+    log_->Add(Fmt("SetViewport", viewport->left, viewport->top, viewport->right, viewport->bottom,
+                  viewport->minZ, viewport->maxZ));
     viewport_ = *viewport;
     return 0;
 }
@@ -517,11 +513,21 @@ void RecordingDriver::Record(const std::string& kind, const void* vertices, PRIM
     d.texture = StageTexture(0);
     int count = 0;
     switch (type) {
-        case PRIMITIVETYPE_POINTLIST: count = primitiveCount; break;
-        case PRIMITIVETYPE_LINELIST: count = primitiveCount * 2; break;
-        case PRIMITIVETYPE_LINESTRIP: count = primitiveCount + 1; break;
-        case PRIMITIVETYPE_TRIANGLELIST: count = primitiveCount * 3; break;
-        default: count = primitiveCount + 2; break;
+        case PRIMITIVETYPE_POINTLIST:
+            count = primitiveCount;
+            break;
+        case PRIMITIVETYPE_LINELIST:
+            count = primitiveCount * 2;
+            break;
+        case PRIMITIVETYPE_LINESTRIP:
+            count = primitiveCount + 1;
+            break;
+        case PRIMITIVETYPE_TRIANGLELIST:
+            count = primitiveCount * 3;
+            break;
+        default:
+            count = primitiveCount + 2;
+            break;
     }
     if (vertices && stride > 0 && count > 0) {
         const auto* bytes = static_cast<const std::uint8_t*>(vertices);
@@ -544,8 +550,8 @@ int RecordingDriver::DrawPrimitive(PRIMITIVETYPE type, int startVertex, int prim
     return 0;
 }
 
-int RecordingDriver::DrawPrimitiveUP(const void* vertices, PRIMITIVETYPE type,
-                                     int primitiveCount, int stride) {
+int RecordingDriver::DrawPrimitiveUP(const void* vertices, PRIMITIVETYPE type, int primitiveCount,
+                                     int stride) {
     log_->Add(Fmt("DrawPrimitiveUP", type, primitiveCount, stride));
     Record("DrawPrimitiveUP", vertices, type, primitiveCount, stride);
     return drawResult;
@@ -553,8 +559,7 @@ int RecordingDriver::DrawPrimitiveUP(const void* vertices, PRIMITIVETYPE type,
 
 int RecordingDriver::DrawIndexedPrimitive(PRIMITIVETYPE type, int minIndex, int vertexCount,
                                           int startIndex, int primitiveCount) {
-    log_->Add(Fmt("DrawIndexedPrimitive", type, minIndex, vertexCount, startIndex,
-                  primitiveCount));
+    log_->Add(Fmt("DrawIndexedPrimitive", type, minIndex, vertexCount, startIndex, primitiveCount));
     Record("DrawIndexedPrimitive", nullptr, type, primitiveCount, 0);
     return 0;
 }
@@ -562,8 +567,8 @@ int RecordingDriver::DrawIndexedPrimitive(PRIMITIVETYPE type, int minIndex, int 
 int RecordingDriver::DrawIndexedPrimitiveUP(PRIMITIVETYPE type, int minIndex, int vertexCount,
                                             const void*, int stride, int primitiveCount,
                                             const void*, int indexSize) {
-    log_->Add(Fmt("DrawIndexedPrimitiveUP", type, minIndex, vertexCount, stride,
-                  primitiveCount, indexSize));
+    log_->Add(Fmt("DrawIndexedPrimitiveUP", type, minIndex, vertexCount, stride, primitiveCount,
+                  indexSize));
     Record("DrawIndexedPrimitiveUP", nullptr, type, primitiveCount, stride);
     return 0;
 }
@@ -577,15 +582,14 @@ struct TextuerQuad {
 }  // namespace
 
 int RecordingDriver::DrawTextuer2D(const D3DXVECTOR2& position, ITextuerBuffer* texture,
-                                   const RECT& source, const D3DXVECTOR2& origin,
-                                   const COLOR32* c0, const COLOR32* c1, const COLOR32* c2,
-                                   const COLOR32* c3) {
-    log_->Add(Fmt("DrawTextuer2D", position.x, position.y, source.left, source.top,
-                  source.right, source.bottom, origin.x, origin.y));
+                                   const RECT& source, const D3DXVECTOR2& origin, const COLOR32* c0,
+                                   const COLOR32* c1, const COLOR32* c2, const COLOR32* c3) {
+    log_->Add(Fmt("DrawTextuer2D", position.x, position.y, source.left, source.top, source.right,
+                  source.bottom, origin.x, origin.y));
     TextuerQuad q;
     MakeScreenQuad(q.v, position, source, texture ? texture->GetWidth() : 0,
-                   texture ? texture->GetHeight() : 0, D3DXVECTOR2{1.0f, 1.0f}, nullptr, origin,
-                   c0, c1, c2, c3);
+                   texture ? texture->GetHeight() : 0, D3DXVECTOR2{1.0f, 1.0f}, nullptr, origin, c0,
+                   c1, c2, c3);
     stageTextures_[0] = texture;
     currentFVF = FVF_XYZRHW_DIFFUSE_TEX1;
     Record("DrawTextuer2D", q.v, PRIMITIVETYPE_TRIANGLESTRIP, 2, 28);
@@ -595,8 +599,7 @@ int RecordingDriver::DrawTextuer2D(const D3DXVECTOR2& position, ITextuerBuffer* 
 int RecordingDriver::DrawTextuer2DScale(const D3DXVECTOR2& position, ITextuerBuffer* texture,
                                         const RECT& source, const D3DXVECTOR2& scale,
                                         const D3DXVECTOR2& origin, const COLOR32* c0,
-                                        const COLOR32* c1, const COLOR32* c2,
-                                        const COLOR32* c3) {
+                                        const COLOR32* c1, const COLOR32* c2, const COLOR32* c3) {
     log_->Add(Fmt("DrawTextuer2DScale", position.x, position.y, source.left, source.top,
                   source.right, source.bottom, scale.x, scale.y, origin.x, origin.y));
     TextuerQuad q;
@@ -609,28 +612,27 @@ int RecordingDriver::DrawTextuer2DScale(const D3DXVECTOR2& position, ITextuerBuf
 }
 
 int RecordingDriver::DrawTextuer2DRotate(const D3DXVECTOR2& position, ITextuerBuffer* texture,
-                                         const RECT& source, float angle,
-                                         const D3DXVECTOR3& axis, const D3DXVECTOR2& origin,
-                                         const COLOR32* c0, const COLOR32* c1,
-                                         const COLOR32* c2, const COLOR32* c3) {
+                                         const RECT& source, float angle, const D3DXVECTOR3& axis,
+                                         const D3DXVECTOR2& origin, const COLOR32* c0,
+                                         const COLOR32* c1, const COLOR32* c2, const COLOR32* c3) {
     log_->Add(Fmt("DrawTextuer2DRotate", position.x, position.y, angle, origin.x, origin.y));
     TextuerQuad q;
     SCREENQUADROTATION rotation{angle, axis};
     MakeScreenQuad(q.v, position, source, texture ? texture->GetWidth() : 0,
-                   texture ? texture->GetHeight() : 0, D3DXVECTOR2{1.0f, 1.0f}, &rotation,
-                   origin, c0, c1, c2, c3);
+                   texture ? texture->GetHeight() : 0, D3DXVECTOR2{1.0f, 1.0f}, &rotation, origin,
+                   c0, c1, c2, c3);
     stageTextures_[0] = texture;
     currentFVF = FVF_XYZRHW_DIFFUSE_TEX1;
     Record("DrawTextuer2DRotate", q.v, PRIMITIVETYPE_TRIANGLESTRIP, 2, 28);
     return 0;
 }
 
-int RecordingDriver::DrawTextuer2DRotateScale(const D3DXVECTOR2& position,
-                                              ITextuerBuffer* texture, const RECT& source,
-                                              const D3DXVECTOR2& scale, float angle,
-                                              const D3DXVECTOR3& axis, const D3DXVECTOR2& origin,
-                                              const COLOR32* c0, const COLOR32* c1,
-                                              const COLOR32* c2, const COLOR32* c3) {
+int RecordingDriver::DrawTextuer2DRotateScale(const D3DXVECTOR2& position, ITextuerBuffer* texture,
+                                              const RECT& source, const D3DXVECTOR2& scale,
+                                              float angle, const D3DXVECTOR3& axis,
+                                              const D3DXVECTOR2& origin, const COLOR32* c0,
+                                              const COLOR32* c1, const COLOR32* c2,
+                                              const COLOR32* c3) {
     log_->Add(Fmt("DrawTextuer2DRotateScale", position.x, position.y, scale.x, scale.y, angle,
                   origin.x, origin.y));
     TextuerQuad q;
@@ -893,10 +895,13 @@ int RecordingDriver::SetLightRange(int light, float range) {
 PIXELFORMAT RecordingDriver::GetScreenModeFormat(int screenMode) {
     log_->Add(Fmt("GetScreenModeFormat", screenMode));
     switch (screenMode) {
-        case 0: return PF_R5G6B5;
+        case 0:
+            return PF_R5G6B5;
         case 1:
-        case 2: return PF_X8R8G8B8;
-        default: return PF_NONE;
+        case 2:
+            return PF_X8R8G8B8;
+        default:
+            return PF_NONE;
     }
 }
 

@@ -18,8 +18,8 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,9 +37,9 @@ struct RecordingLog {
     std::vector<std::string> calls;
     bool open = true;  // false once the driver is destroyed
     std::set<QelSDK::PIXELFORMAT> refusedFormats;
-    int maxTextureSide = 16384;      // textures and surfaces above it are refused
-    int textureCreates = 0;          // ITextuerBuffer::Create calls
-    int surfaceCreates = 0;          // ISurfaceBuffer::Create calls of driver surfaces
+    int maxTextureSide = 16384;  // textures and surfaces above it are refused
+    int textureCreates = 0;      // ITextuerBuffer::Create calls
+    int surfaceCreates = 0;      // ISurfaceBuffer::Create calls of driver surfaces
     bool padTexturesToPowerOfTwo = false;
     void Add(const std::string& call) {
         std::lock_guard<std::mutex> hold(lock);
@@ -171,7 +171,7 @@ public:
     int endSceneResult = 0;
     int flipResult = 0;
     int copyResult = 0;
-    int drawResult = 0;  // answered by DrawPrimitiveUP
+    int drawResult = 0;        // answered by DrawPrimitiveUP
     bool addSupported = true;  // IsTextureOpSupported(ADD)
     std::vector<QelSDK::DISPLAYMODE> displayModes;
     QelSDK::PIXELFORMAT backBufferFormat = QelSDK::PF_X8R8G8B8;
@@ -181,8 +181,7 @@ public:
     int resetWidth = 0, resetHeight = 0, resetMode = -1;
     QelSDK::ITextuerBuffer* StageTexture(int stage) const;
     QelSDK::FVF currentFVF = QelSDK::FVF_XYZRHW_DIFFUSE;
-    bool alphaBlend = false, lighting = false, zWrite = false, specular = false,
-         alphaTest = false;
+    bool alphaBlend = false, lighting = false, zWrite = false, specular = false, alphaTest = false;
     QelSDK::BLENDMODE srcBlend = QelSDK::BLENDMODE_ONE, destBlend = QelSDK::BLENDMODE_ZERO;
     QelSDK::CULLMODE cullMode = QelSDK::CULLMODE_CCW;
     QelSDK::CMPFUNC zFunc = QelSDK::CMPFUNC_LESSEQUAL;
@@ -228,8 +227,7 @@ public:
     int CopySurface(QelSDK::ISurfaceBuffer* destination, QelSDK::ISurfaceBuffer* source,
                     const QelSDK::POINT* destinationPoint, const QelSDK::RECT* sourceRect,
                     int unused) override;
-    int ClearTarget(const QelSDK::COLOR32* color, const QelSDK::D3DRECT* rects,
-                    int count) override;
+    int ClearTarget(const QelSDK::COLOR32* color, const QelSDK::D3DRECT* rects, int count) override;
     int ClearDepth(float depth, const QelSDK::D3DRECT* rects, int count) override;
     int ClearStencil(int stencil, const QelSDK::D3DRECT* rects, int count) override;
     int SetFVF(QelSDK::FVF layout) override;
@@ -268,14 +266,13 @@ public:
     int DrawTextuer2DRotateScale(const QelSDK::D3DXVECTOR2& position,
                                  QelSDK::ITextuerBuffer* texture, const QelSDK::RECT& source,
                                  const QelSDK::D3DXVECTOR2& scale, float angle,
-                                 const QelSDK::D3DXVECTOR3& axis,
-                                 const QelSDK::D3DXVECTOR2& origin, const QelSDK::COLOR32* c0,
-                                 const QelSDK::COLOR32* c1, const QelSDK::COLOR32* c2,
-                                 const QelSDK::COLOR32* c3) override;
+                                 const QelSDK::D3DXVECTOR3& axis, const QelSDK::D3DXVECTOR2& origin,
+                                 const QelSDK::COLOR32* c0, const QelSDK::COLOR32* c1,
+                                 const QelSDK::COLOR32* c2, const QelSDK::COLOR32* c3) override;
     int DrawRect2D(const QelSDK::RECTF& rect, const QelSDK::D3DXVECTOR2& scale, float angle,
                    const QelSDK::D3DXVECTOR3& axis, const QelSDK::D3DXVECTOR2& origin,
-                   const QelSDK::COLOR32* c0, const QelSDK::COLOR32* c1,
-                   const QelSDK::COLOR32* c2, const QelSDK::COLOR32* c3) override;
+                   const QelSDK::COLOR32* c0, const QelSDK::COLOR32* c1, const QelSDK::COLOR32* c2,
+                   const QelSDK::COLOR32* c3) override;
     int SetAlphaBlendEnable(bool enable) override;
     int SetLightingEnable(bool enable) override;
     int SetSpecularEnable(bool enable) override;

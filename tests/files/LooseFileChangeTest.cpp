@@ -116,7 +116,12 @@ TEST(LooseFileChanges, AnotherGameFolderAnswersForItsOwnFiles) {
     ASSERT_TRUE(platform::SetCurrentDirectory(first.Path().string()));
     EXPECT_TRUE(platform::FileExists("data/one.txt"));
     EXPECT_FALSE(platform::FileExists("data/two.txt"));
-    ASSERT_TRUE(platform::SetCurrentDirectory(second.Path().string()));
+    // Also when the change goes around the platform layer.
+    std::error_code ec;
+    fs::current_path(second.Path(), ec);
+    ASSERT_FALSE(ec);
+    EXPECT_FALSE(platform::FileExists("data/one.txt"));
+    EXPECT_TRUE(platform::FileExists("data/two.txt"));
 }
 
 }  // namespace

@@ -108,8 +108,7 @@ class TextuerCreateTest : public ::testing::Test {
 protected:
     void SetUp() override { SetVideoCardDriver(driver.get()); }
     void TearDown() override { SetVideoCardDriver(nullptr); }
-    std::shared_ptr<qeltest::RecordingDriver> driver =
-        std::make_shared<qeltest::RecordingDriver>();
+    std::shared_ptr<qeltest::RecordingDriver> driver = std::make_shared<qeltest::RecordingDriver>();
     std::shared_ptr<ITextuerBuffer> holder;
 };
 

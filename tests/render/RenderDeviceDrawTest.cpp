@@ -66,8 +66,8 @@ TEST_F(DrawTest, ScaleAndRotateReachTheirDriverDraws) {
     SetViewportCorner(0, 16);
     device.DrawTextureScale({0, 0}, texture, RECT{0, 0, 512, 480}, {1.25f, 1}, {0, 0}, 255);
     EXPECT_FLOAT_EQ(Last().Vertex<VERTEX_XYZRHW_DIFFUSE_TEX1>(3).x, 639.5f);
-    device.DrawTextureRotate({5, 5}, texture, RECT{0, 0, 10, 10}, {2, 2}, 0.5f, {0, 0, 1},
-                             {1, 1}, 255);
+    device.DrawTextureRotate({5, 5}, texture, RECT{0, 0, 10, 10}, {2, 2}, 0.5f, {0, 0, 1}, {1, 1},
+                             255);
     EXPECT_EQ(Last().kind, "DrawTextuer2DRotateScale");
     EXPECT_EQ(driver->Count("DrawTextuer2DRotateScale(5,21,2,2,0.5,1,1)"), 1);
 }
@@ -79,8 +79,8 @@ TEST_F(DrawTest, TexturesWithoutABufferAnswerOne) {
     EXPECT_EQ(device.DrawTextureScale({0, 0}, none, RECT{0, 0, 1, 1}, {1, 1}, {0, 0}, 255), 1);
     EXPECT_EQ(no.Count(), 2);  // "テクスチャバッファがＮＵＬＬです"
     EXPECT_EQ(device.DrawTexture3D({0, 0, 0}, none, RECT{0, 0, 1, 1}, {0, 0, 0}, 255), 1);
-    EXPECT_EQ(device.DrawTextureQuad(nullptr, RECT{0, 0, 1, 1}, {0, 0, 0}, kWhite, kWhite,
-                                     kWhite, kWhite),
+    EXPECT_EQ(device.DrawTextureQuad(nullptr, RECT{0, 0, 1, 1}, {0, 0, 0}, kWhite, kWhite, kWhite,
+                                     kWhite),
               1);
     EXPECT_EQ(no.Count(), 2);  // silently
     EXPECT_TRUE(driver->draws.empty());
@@ -129,8 +129,8 @@ TEST_F(DrawTest, PlacedMatricesActDrawMatrixFirstThenScaleRotateTranslate) {
                                   {0, 0, 0}, 255);
     // Top-right local (4, 0): D -> (14, 0); Rz -> (0, 14).
     ExpectNear(World(1), {-0.5f, 14.5f, 0});
-    device.DrawTexture3DRotateXYZ({0, 0, 0}, texture, RECT{0, 0, 4, 2}, {1, 1}, quarter,
-                                  quarter, 0, {0, 0, 0}, 255);
+    device.DrawTexture3DRotateXYZ({0, 0, 0}, texture, RECT{0, 0, 4, 2}, {1, 1}, quarter, quarter, 0,
+                                  {0, 0, 0}, 255);
     // (14, 0, 0): Ry 90 -> (0, 0, -14); Rx 90 -> (0, 14, 0).
     ExpectNear(World(1), {-0.5f, 14.5f, 0});
 }
@@ -170,8 +170,8 @@ TEST_F(DrawTest, OpaqueQuadDrawsWithoutBlendingAndRestoresIt) {
 
 TEST_F(DrawTest, DriverFailuresOfPlacedDrawsAnswerOne) {
     driver->drawResult = 2;
-    EXPECT_EQ(device.DrawRect3D({0, 0, 0}, {1, 1}, {1, 1}, 0, {0, 0, 1}, {0, 0, 0}, kWhite,
-                                kWhite, kWhite, kWhite),
+    EXPECT_EQ(device.DrawRect3D({0, 0, 0}, {1, 1}, {1, 1}, 0, {0, 0, 1}, {0, 0, 0}, kWhite, kWhite,
+                                kWhite, kWhite),
               1);
     EXPECT_EQ(device.DrawTexture3D({0, 0, 0}, texture, RECT{0, 0, 4, 4}, {0, 0, 0}, 255), 1);
     EXPECT_EQ(device.DrawTexture({0, 0}, texture, RECT{0, 0, 4, 4}, {0, 0}, 255), 0);

@@ -48,8 +48,7 @@ protected:
                 driver->Calls().end()};
     }
 
-    std::shared_ptr<qeltest::RecordingDriver> driver =
-        std::make_shared<qeltest::RecordingDriver>();
+    std::shared_ptr<qeltest::RecordingDriver> driver = std::make_shared<qeltest::RecordingDriver>();
     CRenderDevice device;
 };
 
@@ -107,8 +106,7 @@ TEST_F(RenderDeviceTest, FlipEndsAnOpenSceneOnly) {
     EXPECT_TRUE(device.IsInScene());
     device.Flip();
     EXPECT_FALSE(device.IsInScene());
-    EXPECT_EQ(driver->Calls(),
-              (std::vector<std::string>{"BeginScene()", "EndScene()", "Flip()"}));
+    EXPECT_EQ(driver->Calls(), (std::vector<std::string>{"BeginScene()", "EndScene()", "Flip()"}));
 
     qeltest::LogCapture log;
     driver->ClearCalls();

@@ -55,10 +55,12 @@ TEST(ScriptRunTool, RunsTheFirstScenarioOfTheDemo) {
               "text: ――カーン。\n"
               "text: 鐘は三度鳴った。空は晴れている。\n"
               "text: 家に帰ることにした。\n"
+              "text: {ぼたん ボタン}をひとつ押すと、{まど 窓}の外で鐘が応えた。\n"
+              "text: 一行目は丘の道。\\\\n二行目は川の橋。\\\\n三行目は町の門。\n"
               "[2] = 0\n"
               "[50] = 3\n"
               "[51] = 1\n"
-              "items 45\n");
+              "items 63\n");
 }
 
 TEST(ScriptRunTool, WritesEscapesAndAssertions) {

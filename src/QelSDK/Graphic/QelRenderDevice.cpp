@@ -54,8 +54,7 @@ int CRenderDevice::Create(const std::shared_ptr<IVideoCardDriver>& driver,
     if (param_.extendScreen) FindExtendedSizes();
     const SCREENSIZE size = ScreenSizeFor(param_.screenMode);
     if (driver_->ResetDevice(size.width, size.height, param_.screenMode, param_.refreshRate,
-                             param_.tnlCode, param_.verticalSync,
-                             param_.multipleBuffering) != 0) {
+                             param_.tnlCode, param_.verticalSync, param_.multipleBuffering) != 0) {
         LogMessage(QEL_HERE, 0, SJIS("スクリーンモードの変更に失敗 %d %d"), size.width,
                    size.height);
         return 1;
@@ -78,17 +77,22 @@ void CRenderDevice::FindExtendedSizes() {
     best16_ = best32_ = SCREENSIZE{32000, 24000};
     for (const DISPLAYMODE& mode : driver_->EnumDisplayModes()) {
         // 32-bit products, so the mode has exactly the reference aspect.
-        const std::uint32_t lhs =
-            static_cast<std::uint32_t>(mode.width) * static_cast<std::uint32_t>(param_.screenHeight);
-        const std::uint32_t rhs =
-            static_cast<std::uint32_t>(mode.height) * static_cast<std::uint32_t>(param_.screenWidth);
+        const std::uint32_t lhs = static_cast<std::uint32_t>(mode.width) *
+                                  static_cast<std::uint32_t>(param_.screenHeight);
+        const std::uint32_t rhs = static_cast<std::uint32_t>(mode.height) *
+                                  static_cast<std::uint32_t>(param_.screenWidth);
         if (lhs != rhs || mode.width < param_.width || mode.height < param_.height) continue;
         const std::int64_t area = static_cast<std::int64_t>(mode.width) * mode.height;
         SCREENSIZE* best = nullptr;
         switch (GetPixelFormatBits(mode.format)) {
-            case 16: best = &best16_; break;
-            case 32: best = &best32_; break;
-            default: continue;
+            case 16:
+                best = &best16_;
+                break;
+            case 32:
+                best = &best32_;
+                break;
+            default:
+                continue;
         }
         if (area < static_cast<std::int64_t>(best->width) * best->height)
             *best = SCREENSIZE{mode.width, mode.height};
@@ -108,10 +112,13 @@ VIEWPORT CRenderDevice::ViewportFor(SCREENSIZE screen) const {
     // Halved as unsigned numbers; a screen smaller than the area puts the
     // area at 0 instead of far outside.
     const std::int32_t left =
-        screen.width >= w ? static_cast<std::int32_t>(static_cast<std::uint32_t>(screen.width - w) / 2) : 0;
+        screen.width >= w
+            ? static_cast<std::int32_t>(static_cast<std::uint32_t>(screen.width - w) / 2)
+            : 0;
     const std::int32_t top =
-        screen.height >= h ? static_cast<std::int32_t>(static_cast<std::uint32_t>(screen.height - h) / 2)
-                           : 0;
+        screen.height >= h
+            ? static_cast<std::int32_t>(static_cast<std::uint32_t>(screen.height - h) / 2)
+            : 0;
     return VIEWPORT(left, top, left + w, top + h, 0.0f, 1.0f);
 }
 
@@ -221,8 +228,7 @@ int CRenderDevice::ChangeScreenMode(int screenMode) {
     BroadcastLostDevice();
     const SCREENSIZE size = ScreenSizeFor(screenMode);
     if (driver_->ResetDevice(size.width, size.height, screenMode, param_.refreshRate,
-                             param_.tnlCode, param_.verticalSync,
-                             param_.multipleBuffering) != 0) {
+                             param_.tnlCode, param_.verticalSync, param_.multipleBuffering) != 0) {
         LogMessage(QEL_HERE, 0, SJIS("スクリーンモードの変更に失敗 %d %d"), size.width,
                    size.height);
         lost_ = true;

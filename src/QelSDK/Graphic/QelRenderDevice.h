@@ -112,8 +112,7 @@ public:
     int DrawTexture(const D3DXVECTOR2& point, const CTextuer& textuer, const RECT& source,
                     const D3DXVECTOR2& origin, std::uint8_t alpha);
     int DrawTextureScale(const D3DXVECTOR2& point, const CTextuer& textuer, const RECT& source,
-                         const D3DXVECTOR2& scale, const D3DXVECTOR2& origin,
-                         std::uint8_t alpha);
+                         const D3DXVECTOR2& scale, const D3DXVECTOR2& origin, std::uint8_t alpha);
     int DrawTextureRotate(const D3DXVECTOR2& point, const CTextuer& textuer, const RECT& source,
                           const D3DXVECTOR2& scale, float angle, const D3DXVECTOR3& axis,
                           const D3DXVECTOR2& origin, std::uint8_t alpha);
@@ -132,13 +131,11 @@ public:
                    const COLOR32& c0, const COLOR32& c1, const COLOR32& c2, const COLOR32& c3);
     // Under the world matrix already set.
     int DrawTextureQuad(ITextuerBuffer* textuer, const RECT& source, const D3DXVECTOR3& origin,
-                        const COLOR32& c0, const COLOR32& c1, const COLOR32& c2,
-                        const COLOR32& c3);
+                        const COLOR32& c0, const COLOR32& c1, const COLOR32& c2, const COLOR32& c3);
     int DrawTexture3D(const D3DXVECTOR3& position, const CTextuer& textuer, const RECT& source,
                       const D3DXVECTOR3& origin, std::uint8_t alpha);
-    int DrawTexture3DScale(const D3DXVECTOR3& position, const CTextuer& textuer,
-                           const RECT& source, const D3DXVECTOR2& scale,
-                           const D3DXVECTOR3& origin, std::uint8_t alpha);
+    int DrawTexture3DScale(const D3DXVECTOR3& position, const CTextuer& textuer, const RECT& source,
+                           const D3DXVECTOR2& scale, const D3DXVECTOR3& origin, std::uint8_t alpha);
     int DrawTexture3DRotate(const D3DXVECTOR3& position, const CTextuer& textuer,
                             const RECT& source, float angle, const D3DXVECTOR3& axis,
                             const D3DXVECTOR3& origin, std::uint8_t alpha);
@@ -167,8 +164,8 @@ public:
     // Shift-JIS text glyph by glyph from the glyph cache; limit -1 draws
     // all; layout 0 left-aligned at the point, 1 right-aligned ending at
     // it, 2 and 3 in columns. 1 when some character had no glyph.
-    int DrawText(const D3DXVECTOR2& point, const std::shared_ptr<IFont>& font,
-                 const COLOR32& color, const std::string& text, int limit, unsigned int layout);
+    int DrawText(const D3DXVECTOR2& point, const std::shared_ptr<IFont>& font, const COLOR32& color,
+                 const std::string& text, int limit, unsigned int layout);
     // The device's glyph cache: trimmed at every Flip, emptied by every
     // screen-mode change.
     CTextuerFontCache* GetGlyphCache() const { return glyphCache_.get(); }

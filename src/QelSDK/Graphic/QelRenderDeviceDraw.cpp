@@ -34,10 +34,8 @@ struct LocalCorners {
 };
 
 LocalCorners Corners(float w, float h, const D3DXVECTOR3& o) {
-    return LocalCorners{{{-o.x, o.y, -o.z},
-                         {w - o.x, o.y, -o.z},
-                         {-o.x, o.y - h, -o.z},
-                         {w - o.x, o.y - h, -o.z}}};
+    return LocalCorners{
+        {{-o.x, o.y, -o.z}, {w - o.x, o.y, -o.z}, {-o.x, o.y - h, -o.z}, {w - o.x, o.y - h, -o.z}}};
 }
 
 }  // namespace
@@ -56,8 +54,7 @@ D3DXVECTOR2 CRenderDevice::ViewportCorner() const {
 // ------------------------------------------------------------- 2-D
 
 int CRenderDevice::DrawTexture(const D3DXVECTOR2& point, const CTextuer& textuer,
-                               const RECT& source, const D3DXVECTOR2& origin,
-                               std::uint8_t alpha) {
+                               const RECT& source, const D3DXVECTOR2& origin, std::uint8_t alpha) {
     if (!CheckReady("CRenderDevice::DrawTexture()")) return 1;
     ITextuerBuffer* buffer = textuer.GetTextuerBuffer().get();
     AssertReport(QEL_HERE, !buffer, SJIS("テクスチャバッファがＮＵＬＬです"));
@@ -78,8 +75,8 @@ int CRenderDevice::DrawTextureScale(const D3DXVECTOR2& point, const CTextuer& te
     if (!buffer) return 1;
     const D3DXVECTOR2 corner = ViewportCorner();
     const COLOR32 c = COLOR32::White(alpha);
-    driver_->DrawTextuer2DScale(D3DXVECTOR2{point.x + corner.x, point.y + corner.y}, buffer,
-                                source, scale, origin, &c, &c, &c, &c);
+    driver_->DrawTextuer2DScale(D3DXVECTOR2{point.x + corner.x, point.y + corner.y}, buffer, source,
+                                scale, origin, &c, &c, &c, &c);
     return 0;
 }
 
@@ -93,9 +90,8 @@ int CRenderDevice::DrawTextureRotate(const D3DXVECTOR2& point, const CTextuer& t
     if (!buffer) return 1;
     const D3DXVECTOR2 corner = ViewportCorner();
     const COLOR32 c = COLOR32::White(alpha);
-    driver_->DrawTextuer2DRotateScale(D3DXVECTOR2{point.x + corner.x, point.y + corner.y},
-                                      buffer, source, scale, angle, axis, origin, &c, &c, &c,
-                                      &c);
+    driver_->DrawTextuer2DRotateScale(D3DXVECTOR2{point.x + corner.x, point.y + corner.y}, buffer,
+                                      source, scale, angle, axis, origin, &c, &c, &c, &c);
     return 0;
 }
 
@@ -106,8 +102,7 @@ int CRenderDevice::DrawRect(const D3DXVECTOR2& point, const D3DXVECTOR2& size, c
     const float x = static_cast<float>(static_cast<int>(corner.x + point.x));
     const float y = static_cast<float>(static_cast<int>(corner.y + point.y));
     driver_->DrawRect2D(RECTF{x, y, x + size.x, y + size.y}, D3DXVECTOR2{1.0f, 1.0f}, 0.0f,
-                        D3DXVECTOR3{0.0f, 1.0f, 0.0f}, D3DXVECTOR2{0.0f, 0.0f}, &c0, &c1, &c2,
-                        &c3);
+                        D3DXVECTOR3{0.0f, 1.0f, 0.0f}, D3DXVECTOR2{0.0f, 0.0f}, &c0, &c1, &c2, &c3);
     return 0;
 }
 
@@ -145,8 +140,8 @@ int CRenderDevice::DrawRect3D(const D3DXVECTOR3& position, const D3DXVECTOR2& si
 }
 
 int CRenderDevice::DrawTextureQuad(ITextuerBuffer* textuer, const RECT& source,
-                                   const D3DXVECTOR3& origin, const COLOR32& c0,
-                                   const COLOR32& c1, const COLOR32& c2, const COLOR32& c3) {
+                                   const D3DXVECTOR3& origin, const COLOR32& c0, const COLOR32& c1,
+                                   const COLOR32& c2, const COLOR32& c3) {
     if (!CheckReady("CRenderDevice::DrawTextureQuad()")) return 1;
     if (!textuer) return 1;
     IVideoCardDriver& d = *driver_;
@@ -190,8 +185,7 @@ int CRenderDevice::DrawTexture3D(const D3DXVECTOR3& position, const CTextuer& te
 int CRenderDevice::DrawTexture3DScale(const D3DXVECTOR3& position, const CTextuer& textuer,
                                       const RECT& source, const D3DXVECTOR2& scale,
                                       const D3DXVECTOR3& origin, std::uint8_t alpha) {
-    if (!CheckReady("CRenderDevice::DrawTexture3DScale()") || !textuer.HasTextuerBuffer())
-        return 1;
+    if (!CheckReady("CRenderDevice::DrawTexture3DScale()") || !textuer.HasTextuerBuffer()) return 1;
     const D3DXMATRIX t = Translation(position), s = Scaling(scale.x, scale.y, 0.0f);
     driver_->SetWorldMatrix(0, &t);
     driver_->MultiplyWorldMatrix(0, &s);
@@ -283,8 +277,8 @@ int CRenderDevice::DrawSpriteScale(const D3DXVECTOR3& position, const SPRITEFRAM
 }
 
 int CRenderDevice::DrawSpriteRotate(const D3DXVECTOR3& position, const SPRITEFRAME& frame,
-                                    const D3DXVECTOR2& scale, float angle,
-                                    const D3DXVECTOR3& axis, std::uint8_t alpha) {
+                                    const D3DXVECTOR2& scale, float angle, const D3DXVECTOR3& axis,
+                                    std::uint8_t alpha) {
     if (!CheckReady("CRenderDevice::DrawSpriteRotate()")) return 1;
     if (frame.IsEmpty() || frame.vertices->size() < 3) return 0;
     D3DXVECTOR3 unit;

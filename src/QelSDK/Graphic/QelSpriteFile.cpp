@@ -42,8 +42,8 @@ void ReadRect(SPRITEFILE& file, const CDataTag& tag) {
     int index = tag.GetInt(0, 0);
     if (!CheckIndex(index)) return;
     GrowTo(file.rects, index);
-    file.rects[index] = RECT{tag.GetInt(1, 0), tag.GetInt(2, 0), tag.GetInt(3, 0),
-                             tag.GetInt(4, 0)};
+    file.rects[index] =
+        RECT{tag.GetInt(1, 0), tag.GetInt(2, 0), tag.GetInt(3, 0), tag.GetInt(4, 0)};
 }
 
 // Six vertices per part: top-left, top-right, bottom-left, then

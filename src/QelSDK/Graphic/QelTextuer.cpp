@@ -8,43 +8,56 @@ CTextuer::~CTextuer() { m_pTextuerBuffer.reset(); }
 
 std::vector<PIXELFORMAT> GetTextuerFormatList(PIXELFORMAT format) {
     switch (format) {
-        case PF_A8R8G8B8: return {PF_A8R8G8B8, PF_A4R4G4B4};
+        case PF_A8R8G8B8:
+            return {PF_A8R8G8B8, PF_A4R4G4B4};
         case PF_X8R8G8B8:
-            return {PF_X8R8G8B8, PF_R8G8B8, PF_A8R8G8B8, PF_X1R5G5B5,
+            return {PF_X8R8G8B8, PF_R8G8B8,   PF_A8R8G8B8, PF_X1R5G5B5,
                     PF_R5G6B5,   PF_A1R5G5B5, PF_A4R4G4B4};
         case PF_R8G8B8:
-            return {PF_R8G8B8, PF_X8R8G8B8, PF_A8R8G8B8, PF_R5G6B5,
+            return {PF_R8G8B8,   PF_X8R8G8B8, PF_A8R8G8B8, PF_R5G6B5,
                     PF_X1R5G5B5, PF_A1R5G5B5, PF_A4R4G4B4};
-        case PF_A4R4G4B4: return {PF_A4R4G4B4};
-        case PF_R5G6B5: return {PF_R5G6B5, PF_X1R5G5B5, PF_A1R5G5B5, PF_A4R4G4B4};
-        case PF_X1R5G5B5: return {PF_X1R5G5B5, PF_R5G6B5, PF_A1R5G5B5, PF_A4R4G4B4};
-        case PF_A1R5G5B5: return {PF_A1R5G5B5, PF_A4R4G4B4};
+        case PF_A4R4G4B4:
+            return {PF_A4R4G4B4};
+        case PF_R5G6B5:
+            return {PF_R5G6B5, PF_X1R5G5B5, PF_A1R5G5B5, PF_A4R4G4B4};
+        case PF_X1R5G5B5:
+            return {PF_X1R5G5B5, PF_R5G6B5, PF_A1R5G5B5, PF_A4R4G4B4};
+        case PF_A1R5G5B5:
+            return {PF_A1R5G5B5, PF_A4R4G4B4};
         case PF_P8:
-        case PF_A8P8: return {PF_A8R8G8B8, PF_A4R4G4B4};
-        case PF_DXT1: return {PF_DXT1, PF_A8R8G8B8, PF_A1R5G5B5, PF_A4R4G4B4};
+        case PF_A8P8:
+            return {PF_A8R8G8B8, PF_A4R4G4B4};
+        case PF_DXT1:
+            return {PF_DXT1, PF_A8R8G8B8, PF_A1R5G5B5, PF_A4R4G4B4};
         case PF_DXT2:
         case PF_DXT3:
         case PF_DXT4:
-        case PF_DXT5: return {format, PF_A8R8G8B8, PF_A4R4G4B4};
-        default: return {};
+        case PF_DXT5:
+            return {format, PF_A8R8G8B8, PF_A4R4G4B4};
+        default:
+            return {};
     }
 }
 
 std::vector<PIXELFORMAT> GetTextuerFormatList16(PIXELFORMAT format) {
     switch (format) {
-        case PF_A8R8G8B8: return {PF_A4R4G4B4, PF_A8R8G8B8};
+        case PF_A8R8G8B8:
+            return {PF_A4R4G4B4, PF_A8R8G8B8};
         case PF_X8R8G8B8:
             return {PF_X1R5G5B5, PF_R5G6B5, PF_A1R5G5B5, PF_A4R4G4B4,
                     PF_X8R8G8B8, PF_R8G8B8, PF_A8R8G8B8};
         case PF_R8G8B8:
             return {PF_R5G6B5, PF_X1R5G5B5, PF_A1R5G5B5, PF_A4R4G4B4,
                     PF_R8G8B8, PF_X8R8G8B8, PF_A8R8G8B8};
-        case PF_DXT1: return {PF_DXT1, PF_A1R5G5B5, PF_A4R4G4B4, PF_A8R8G8B8};
+        case PF_DXT1:
+            return {PF_DXT1, PF_A1R5G5B5, PF_A4R4G4B4, PF_A8R8G8B8};
         case PF_DXT2:
         case PF_DXT3:
         case PF_DXT4:
-        case PF_DXT5: return {format, PF_A4R4G4B4, PF_A8R8G8B8};
-        default: return GetTextuerFormatList(format);  // the same either way
+        case PF_DXT5:
+            return {format, PF_A4R4G4B4, PF_A8R8G8B8};
+        default:
+            return GetTextuerFormatList(format);  // the same either way
     }
 }
 
@@ -83,8 +96,8 @@ int CTextuer::CreateTextuerBuffer(std::shared_ptr<ITextuerBuffer>& holder, std::
                                   int mipLevels) {
     IVideoCardDriver* driver = GetVideoCardDriver();
     if (!driver) return 1;
-    std::vector<PIXELFORMAT> list = driver->m_bIs16BitTextuer ? GetTextuerFormatList16(format)
-                                                              : GetTextuerFormatList(format);
+    std::vector<PIXELFORMAT> list =
+        driver->m_bIs16BitTextuer ? GetTextuerFormatList16(format) : GetTextuerFormatList(format);
     while (width != 0 && height != 0) {
         if (CreateFromFormatList(holder, width, height, list, renderTarget, mipLevels) == 0)
             return 0;
@@ -94,9 +107,9 @@ int CTextuer::CreateTextuerBuffer(std::shared_ptr<ITextuerBuffer>& holder, std::
     return 1;
 }
 
-int CTextuer::CreateTextuerBufferExact(std::shared_ptr<ITextuerBuffer>& holder,
-                                       std::uint32_t width, std::uint32_t height,
-                                       PIXELFORMAT format, bool renderTarget, int mipLevels) {
+int CTextuer::CreateTextuerBufferExact(std::shared_ptr<ITextuerBuffer>& holder, std::uint32_t width,
+                                       std::uint32_t height, PIXELFORMAT format, bool renderTarget,
+                                       int mipLevels) {
     if (width == 0 || height == 0) return 1;
     return CreateFromFormatList(holder, width, height, {format}, renderTarget, mipLevels);
 }

@@ -77,9 +77,12 @@ std::size_t GetTextuerCacheCount() {
 CTextuerImage::CTextuerImage() { EnterDeviceResource(); }
 
 CTextuerImage::CTextuerImage(const CTextuerImage& other) : CTextuer(other) {
-    CacheLock lock;  // holder counts change under the cache lock
-    fileName_ = other.fileName_;
-    data_ = other.data_;
+    {
+        CacheLock lock;  // holder counts change under the cache lock
+        fileName_ = other.fileName_;
+        data_ = other.data_;
+    }
+    // Outside the cache lock: the registry lock is never taken inside it.
     EnterDeviceResource();
 }
 
@@ -155,8 +158,7 @@ void CTextuerImage::Release() {
         auto it = entries.find(ToLower(fileName_));
         // Erased with the last holder besides the cache; an entry another
         // load replaced meanwhile is not ours to erase.
-        if (it != entries.end() && it->second == data_ && data_.use_count() <= 2)
-            entries.erase(it);
+        if (it != entries.end() && it->second == data_ && data_.use_count() <= 2) entries.erase(it);
     }
     data_.reset();
     m_pTextuerBuffer.reset();

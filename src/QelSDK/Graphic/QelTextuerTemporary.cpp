@@ -18,15 +18,14 @@ int CTextuerTemporary::Make(int width, int height, PIXELFORMAT format, bool rend
     // A negative side asks for nothing (it would wrap to a huge size).
     const std::uint32_t w = width > 0 ? static_cast<std::uint32_t>(width) : 0;
     const std::uint32_t h = height > 0 ? static_cast<std::uint32_t>(height) : 0;
-    int failed = exactFormat
-                     ? CreateTextuerBufferExact(m_pTextuerBuffer, w, h, format, renderTarget,
-                                                mipLevels)
-                     : CreateTextuerBuffer(m_pTextuerBuffer, w, h, format, renderTarget,
-                                           mipLevels);
+    int failed =
+        exactFormat
+            ? CreateTextuerBufferExact(m_pTextuerBuffer, w, h, format, renderTarget, mipLevels)
+            : CreateTextuerBuffer(m_pTextuerBuffer, w, h, format, renderTarget, mipLevels);
     if (failed != 0) {
         m_pTextuerBuffer.reset();
-        LogMessage(QEL_HERE, 0, SJIS("%dx%d mode %d のレンダリングテクスチャの作成に失敗"),
-                   width, height, static_cast<int>(format));
+        LogMessage(QEL_HERE, 0, SJIS("%dx%d mode %d のレンダリングテクスチャの作成に失敗"), width,
+                   height, static_cast<int>(format));
         return 1;
     }
     width_ = width;

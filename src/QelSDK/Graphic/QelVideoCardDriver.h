@@ -123,8 +123,7 @@ public:
     // rectangle at the destination point (null: 0, 0). `unused` has no
     // meaning.
     virtual int CopySurface(ISurfaceBuffer* destination, ISurfaceBuffer* source,
-                            const POINT* destinationPoint, const RECT* sourceRect,
-                            int unused) = 0;
+                            const POINT* destinationPoint, const RECT* sourceRect, int unused) = 0;
     // A null array with count 0 means the whole target. The colour's alpha
     // is ignored and cleared as 0.
     virtual int ClearTarget(const COLOR32* color, const D3DRECT* rects, int count) = 0;
@@ -170,18 +169,17 @@ public:
                               const COLOR32* c1, const COLOR32* c2, const COLOR32* c3) = 0;
     virtual int DrawTextuer2DScale(const D3DXVECTOR2& position, ITextuerBuffer* texture,
                                    const RECT& source, const D3DXVECTOR2& scale,
-                                   const D3DXVECTOR2& origin, const COLOR32* c0,
-                                   const COLOR32* c1, const COLOR32* c2, const COLOR32* c3) = 0;
+                                   const D3DXVECTOR2& origin, const COLOR32* c0, const COLOR32* c1,
+                                   const COLOR32* c2, const COLOR32* c3) = 0;
     // The axis has length 1; (0, 0, 1) turns in the screen plane.
     virtual int DrawTextuer2DRotate(const D3DXVECTOR2& position, ITextuerBuffer* texture,
                                     const RECT& source, float angle, const D3DXVECTOR3& axis,
-                                    const D3DXVECTOR2& origin, const COLOR32* c0,
-                                    const COLOR32* c1, const COLOR32* c2, const COLOR32* c3) = 0;
+                                    const D3DXVECTOR2& origin, const COLOR32* c0, const COLOR32* c1,
+                                    const COLOR32* c2, const COLOR32* c3) = 0;
     virtual int DrawTextuer2DRotateScale(const D3DXVECTOR2& position, ITextuerBuffer* texture,
-                                         const RECT& source, const D3DXVECTOR2& scale,
-                                         float angle, const D3DXVECTOR3& axis,
-                                         const D3DXVECTOR2& origin, const COLOR32* c0,
-                                         const COLOR32* c1, const COLOR32* c2,
+                                         const RECT& source, const D3DXVECTOR2& scale, float angle,
+                                         const D3DXVECTOR3& axis, const D3DXVECTOR2& origin,
+                                         const COLOR32* c0, const COLOR32* c1, const COLOR32* c2,
                                          const COLOR32* c3) = 0;
     // Untextured; the anchor is the rectangle's left, top corner.
     virtual int DrawRect2D(const RECTF& rect, const D3DXVECTOR2& scale, float angle,

@@ -23,7 +23,11 @@ struct VIEWPORT {
         : left(l), top(t), right(r), bottom(b), minZ(zmin), maxZ(zmax) {}
     // From a rectangle and the two depths, as the thumbnail snapshots build it.
     VIEWPORT(const RECT& rect, float zmin, float zmax)
-        : left(rect.left), top(rect.top), right(rect.right), bottom(rect.bottom), minZ(zmin),
+        : left(rect.left),
+          top(rect.top),
+          right(rect.right),
+          bottom(rect.bottom),
+          minZ(zmin),
           maxZ(zmax) {}
 
     std::int32_t GetWidth() const { return right - left; }

@@ -84,7 +84,8 @@ bool Resolve(const std::vector<std::string>& parts, size_t from, const std::stri
     Kind kind = last ? want : Kind::Folder;
     std::vector<std::string> names;
     // A folder that cannot be listed may still let its entries be reached.
-    if (!FindNamesInFolder(folder, parts[from], names)) names.assign(1, parts[from]);
+    // The changes reported so far are taken in once, for the first part.
+    if (!FindNamesInFolder(folder, parts[from], names, from == 0)) names.assign(1, parts[from]);
     for (const std::string& name : names) {
         std::string path = Join(folder, name);
         if (KindOf(path, last ? status : nullptr) != kind) continue;

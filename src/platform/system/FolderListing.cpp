@@ -57,9 +57,10 @@ class Listings {
 public:
     Listings() { ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); }
 
-    bool Find(const std::string& folder, const std::string& name, std::vector<std::string>& found) {
+    bool Find(const std::string& folder, const std::string& name, std::vector<std::string>& found,
+              bool takeChanges) {
         std::lock_guard<std::mutex> lock(mutex_);
-        TakeChanges();
+        if (takeChanges) TakeChanges();
         Names unkept;
         const Folder* listed = Listed(folder, unkept);
         if (!listed && !readable_) return false;
@@ -209,8 +210,8 @@ void AfterForkInChild() { TheListings().StartAfresh(); }
 }  // namespace
 
 bool FindNamesInFolder(const std::string& folder, const std::string& name,
-                       std::vector<std::string>& found) {
-    return TheListings().Find(folder, name, found);
+                       std::vector<std::string>& found, bool takeChanges) {
+    return TheListings().Find(folder, name, found, takeChanges);
 }
 
 std::uint64_t FolderListingId(const std::string& folder) { return TheListings().Id(folder); }

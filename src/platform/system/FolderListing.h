@@ -9,9 +9,10 @@
 // just before is seen. Timestamps are never trusted.
 //
 // Folders are paths relative to the current directory ("" for it); the
-// listings belong to the current directory and are dropped when it changes
-// through SetCurrentDirectory. Without inotify (or past its watch limit)
-// every lookup reads the folder, as a plain search would.
+// listings belong to the current directory and are dropped whenever it
+// changes (Directory.h). A forked child starts with none. Without inotify
+// (or past its watch limit) every lookup reads the folder, as a plain
+// search would.
 // All functions may be called from any thread.
 
 #include <cstdint>
@@ -22,9 +23,11 @@ namespace platform {
 
 // The entries of `folder` whose names equal `name` without regard to ASCII
 // case: the exact name first when it is there, then the others in byte
-// order. False when the folder cannot be read.
+// order. False when the folder cannot be read. `takeChanges` false skips
+// taking in the reported changes first: for the later parts of one path,
+// whose first part took them in.
 bool FindNamesInFolder(const std::string& folder, const std::string& name,
-                       std::vector<std::string>& found);
+                       std::vector<std::string>& found, bool takeChanges = true);
 
 // The id of the listing `folder` has now, reading it when needed. It stays
 // the same until anything in the folder, or in a folder above it, is made,

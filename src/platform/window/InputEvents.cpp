@@ -369,3 +369,15 @@ void CharactersOfKey(const Message& key, std::vector<Message>& out) {
 }
 
 }  // namespace platform::detail
+
+namespace platform::detail {
+
+int ScancodeOfVirtualKey(unsigned vk) {
+    if (vk >= 'A' && vk <= 'Z') return SDL_SCANCODE_A + static_cast<int>(vk - 'A');
+    const auto& table = ScancodeTable();
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+        if (table[s] == vk) return s;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+}  // namespace platform::detail

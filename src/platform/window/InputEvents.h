@@ -18,4 +18,7 @@ bool TranslateInputEvent(const SDL_Event& event, std::vector<Message>& out);
 // message (keys whose characters the window system's text events omit).
 void CharactersOfKey(const Message& key, std::vector<Message>& out);
 
+// The first key of the keyboard that gives the virtual key; 0 for none.
+int ScancodeOfVirtualKey(unsigned vk);
+
 }  // namespace platform::detail

@@ -40,6 +40,16 @@ void Translate(const SDL_Event& e) {
     } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
         WindowHandle hwnd = detail::WindowFromSdlId(e.window.windowID);
         if (hwnd) out.push_back(Message{hwnd, WM_PAINT, 0, 0});
+    } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                             e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                                             e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+        // The window manager has already done it; the program hears of it
+        // as the system command, after the fact.
+        WindowHandle hwnd = detail::WindowFromSdlId(e.window.windowID);
+        const WPARAM command = e.window.event == SDL_WINDOWEVENT_MINIMIZED   ? SC_MINIMIZE
+                               : e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? SC_MAXIMIZE
+                                                                             : SC_RESTORE;
+        if (hwnd) out.push_back(Message{hwnd, WM_SYSCOMMAND, command, 0});
     } else {
         detail::TranslateInputEvent(e, out);
     }
@@ -87,7 +97,16 @@ bool TranslateMessage(const Message& msg) {
 
 LRESULT DispatchMessage(const Message& msg) {
     if (msg.hwnd == 0) return 0;
-    return SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    const LRESULT result = SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    if (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_MAXIMIZE && result == 0) {
+        // The program refused the maximise the window manager already made:
+        // undo it (a full-screen window is left as it is).
+        SDL_Window* window = detail::SdlWindowOf(msg.hwnd);
+        if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0 &&
+            (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0)
+            SDL_RestoreWindow(window);
+    }
+    return result;
 }
 
 void WaitMessage() {
@@ -127,6 +146,9 @@ LRESULT DefWindowProc(WindowHandle hwnd, unsigned message, WPARAM, LPARAM) {
             DestroyWindow(hwnd);
             return 0;
         case WM_NCCREATE:
+            return 1;
+        case WM_SYSCOMMAND:
+            // The window manager carried the command out already.
             return 1;
         default:
             return 0;

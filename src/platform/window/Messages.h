@@ -40,6 +40,12 @@ inline constexpr unsigned WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 inline constexpr unsigned WM_USER = 0x0400;
 
+// System commands in the wParam of WM_SYSCOMMAND (the low four bits are
+// the system's own).
+inline constexpr WPARAM SC_MINIMIZE = 0xF020;
+inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
+inline constexpr WPARAM SC_RESTORE = 0xF120;
+
 // Button and modifier flags in the wParam of mouse messages.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_RBUTTON = 0x0002;

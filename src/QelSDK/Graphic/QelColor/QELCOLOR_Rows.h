@@ -215,6 +215,21 @@ inline void Interleave16(R bg, R ra, R& lo, R& hi) {
     hi = _mm256_permute2x128_si256(a, b, 0x31);
 }
 #include "QelSDK/Graphic/QelColor/QELCOLOR_Lanes.h"
+
+// R8G8B8 into either 32-bit format (both then hold B, G, R, 255), four
+// pixels a step; a step's 16-byte load stays inside the row. Answers how
+// many pixels it converted.
+inline std::int64_t Widen24(std::uint8_t* d, const std::uint8_t* s, std::int64_t n) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::int64_t j = 0;
+    for (; j + 6 <= n; j += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * j));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * j),
+                         _mm_or_si128(_mm_shuffle_epi8(x, spread), opaque));
+    }
+    return j;
+}
 }  // namespace avx2
 #pragma GCC pop_options
 
@@ -231,6 +246,11 @@ template <int S, int D>
 void ConvertRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, std::int64_t n) {
     constexpr int SB = Word<S>::kBytes, DB = Word<D>::kBytes;
     std::int64_t j = 0;
+#if QELCOLOR_AVX2
+    if constexpr (S == PF_R8G8B8 && (D == PF_A8R8G8B8 || D == PF_X8R8G8B8)) {
+        if (HasAvx2()) j = avx2::Widen24(d, s, n);
+    }
+#endif
 #if defined(__SSE2__)
     // Between two 32-bit formats the plain loop vectorises by itself.
     if constexpr (sse2::Lanes<S>::kRuns && sse2::Lanes<D>::kRuns && (SB == 2 || DB == 2)) {

@@ -1,0 +1,129 @@
+// Whole-game runs through the driver tool, over a copy of the demo data.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "CSystemData.h"
+#include "QelSDK/Auxiliary/QelText.h"
+#include "QelTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DriveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path build(QEL_TEST_BINARY_DIR);
+        tool_ = build / "tools" / "morvane_drive";
+        ASSERT_TRUE(fs::exists(tool_));
+        fs::create_directories(game_);
+        for (const auto& entry : fs::directory_iterator(build))
+            if (entry.path().extension() == ".dat") fs::copy_file(entry.path(), game_ / entry.path().filename());
+        // A window-mode system data file.
+        fs::create_directories(game_ / "data");
+        fs::current_path(game_);
+        CSystemData data;
+        data.SetDefault();
+        data.SetScreenMode(2);
+        ASSERT_EQ(data.Save(), 0);
+        fs::current_path(dir_.Path());
+    }
+    int Drive(const std::string& script) {
+        dir_.WriteFile("script.txt", script);
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                    tool_.string() + "' game script.txt > drive.log 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::map<std::string, int> State(const std::string& file) {
+        std::map<std::string, int> values;
+        std::istringstream in(dir_.ReadFile(file));
+        std::string key;
+        int value = 0;
+        while (in >> key >> value) values[key] = value;
+        return values;
+    }
+    int StoredMode() {
+        fs::current_path(game_);
+        CSystemData data;
+        const int loaded = data.Load();
+        fs::current_path(dir_.Path());
+        return loaded == 0 ? data.GetScreenMode() : -1;
+    }
+
+    qeltest::ScratchDir dir_;
+    fs::path game_ = dir_.Path() / "game";
+    fs::path tool_;
+};
+
+TEST_F(DriveTest, TheDemoStandsAtTheLogoWithTheCursorAndSwitchesModes) {
+    ASSERT_EQ(Drive("0 state s0.txt\n"
+                    "2 move 200 150\n"
+                    "6 shot shot.bmp\n"
+                    "7 key 0x70\n"
+                    "12 state s1.txt\n"
+                    "13 key 0x70\n"
+                    "18 state s2.txt\n"
+                    "19 scene 1\n"
+                    "30 state s3.txt\n"
+                    "31 close\n"),
+              0)
+        << dir_.ReadFile("drive.log");
+    auto s0 = State("s0.txt");
+    EXPECT_EQ(s0["main"], 9);
+    EXPECT_EQ(s0["mode"], 2);
+    EXPECT_EQ(s0["interrupt"], 0);
+    EXPECT_EQ(State("s1.txt")["mode"], 1);
+    EXPECT_EQ(State("s2.txt")["mode"], 2);
+    EXPECT_EQ(State("s3.txt")["main"], 1);
+    EXPECT_EQ(StoredMode(), 2);
+    // The demo data holds every file of the start-up: the track table and
+    // the four system sounds are found.
+    const std::string log = QelSDK::FromSjis(
+        [&] {
+            std::ifstream in(game_ / "systeminfo.txt", std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), {});
+        }());
+    EXPECT_NE(log.find("Config Caps"), std::string::npos);
+    for (const char* file : {"BGMDATA", "sys00.wav", "sys01.wav", "sys02.wav", "se0102100.wav",
+                             "アーカイブ"})
+        EXPECT_EQ(log.find(file), std::string::npos) << file << "\n" << log;
+
+    // Black, but for the cursor at the pointer.
+    const std::string shot = dir_.ReadFile("shot.bmp");
+    ASSERT_EQ(shot.size(), 54u + 640u * 3u * 480u);
+    auto pixel = [&](int x, int y) {
+        const std::size_t at = 54 + static_cast<std::size_t>(479 - y) * 640 * 3 + x * 3;
+        return (static_cast<unsigned char>(shot[at]) | static_cast<unsigned char>(shot[at + 1]) |
+                static_cast<unsigned char>(shot[at + 2])) != 0;
+    };
+    int lit = 0, litElsewhere = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool near = x >= 200 - 8 && x < 200 + 40 && y >= 150 - 8 && y < 150 + 40;
+            (near ? lit : litElsewhere) += pixel(x, y);
+        }
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(litElsewhere, 0);
+}
+
+TEST_F(DriveTest, BadLinesAndEarlyEndsHaveTheirCodes) {
+    EXPECT_EQ(Drive("0 jump 3\n"), 2);
+    EXPECT_EQ(Drive("x key 1\n"), 2);
+    EXPECT_EQ(Drive("0 move 1\n"), 2);
+    EXPECT_EQ(Drive("0 end\n40 state late.txt\n"), 3);
+    EXPECT_FALSE(fs::exists(dir_.Path() / "late.txt"));
+    // The termination request is a normal shutdown.
+    EXPECT_EQ(Drive("# nothing but the end\n\n3 end\n"), 0);
+    EXPECT_TRUE(fs::exists(game_ / "data/system.dat"));
+}
+
+}  // namespace

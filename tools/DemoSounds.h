@@ -1,0 +1,202 @@
+#pragma once
+// The demo game's sounds, synthesised: tones with envelopes and noise,
+// written as RIFF WAVE (16-bit PCM) or encoded as Ogg Vorbis. Used by the
+// demo data tool; tests and fuzz seeds can make the same files.
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// Mono samples in -1 to 1 at a rate.
+struct Signal {
+    int rate = 22050;
+    std::vector<float> samples;
+
+    // A sine tone from `at` seconds for `length` seconds, with a short
+    // attack and an exponential decay.
+    Signal& Tone(double hz, double at, double length, double level, double decay = 6.0) {
+        Grow(at + length);
+        const int first = static_cast<int>(at * rate);
+        const int count = static_cast<int>(length * rate);
+        for (int i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double attack = std::min(1.0, t / 0.005);
+            const double envelope = attack * std::exp(-decay * t);
+            samples[first + i] +=
+                static_cast<float>(level * envelope * std::sin(2.0 * M_PI * hz * t));
+        }
+        return *this;
+    }
+    // White noise from a fixed seed, decaying.
+    Signal& Noise(double at, double length, double level, double decay = 40.0) {
+        Grow(at + length);
+        const int first = static_cast<int>(at * rate);
+        const int count = static_cast<int>(length * rate);
+        std::uint32_t seed = 0x1234567u;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double white = static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
+            const double t = static_cast<double>(i) / rate;
+            samples[first + i] += static_cast<float>(level * std::exp(-decay * t) * white);
+        }
+        return *this;
+    }
+    void Grow(double seconds) {
+        const std::size_t n = static_cast<std::size_t>(seconds * rate) + 1;
+        if (samples.size() < n) samples.resize(n, 0.0f);
+    }
+    std::vector<std::int16_t> Pcm(int channels) const {
+        std::vector<std::int16_t> out;
+        out.reserve(samples.size() * channels);
+        for (float s : samples) {
+            const float c = std::clamp(s, -1.0f, 1.0f);
+            for (int k = 0; k < channels; ++k)
+                out.push_back(static_cast<std::int16_t>(std::lround(c * 32767.0f)));
+        }
+        return out;
+    }
+};
+
+inline void PutLe(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// 16-bit PCM RIFF WAVE.
+inline std::string Wave(const Signal& signal, int channels = 1) {
+    const std::vector<std::int16_t> pcm = signal.Pcm(channels);
+    const std::uint32_t data = static_cast<std::uint32_t>(pcm.size() * 2);
+    std::string out = "RIFF";
+    PutLe(out, 36 + data, 4);
+    out += "WAVEfmt ";
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);
+    PutLe(out, static_cast<std::uint32_t>(channels), 2);
+    PutLe(out, static_cast<std::uint32_t>(signal.rate), 4);
+    PutLe(out, static_cast<std::uint32_t>(signal.rate * channels * 2), 4);
+    PutLe(out, static_cast<std::uint32_t>(channels * 2), 2);
+    PutLe(out, 16, 2);
+    out += "data";
+    PutLe(out, data, 4);
+    for (std::int16_t s : pcm) PutLe(out, static_cast<std::uint16_t>(s), 2);
+    return out;
+}
+
+// Ogg Vorbis at a middling quality; empty when the encoder refuses.
+inline std::string Ogg(const Signal& signal, int channels = 2) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, signal.rate, 0.3f) != 0) {
+        vorbis_info_clear(&info);
+        return "";
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    std::string out;
+    ogg_page page;
+    auto drain = [&](bool flush) {
+        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+            out.append(reinterpret_cast<const char*>(page.header), page.header_len);
+            out.append(reinterpret_cast<const char*>(page.body), page.body_len);
+        }
+    };
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    drain(true);
+    auto blocks = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                drain(false);
+            }
+        }
+    };
+    const int frames = static_cast<int>(signal.samples.size());
+    for (int at = 0; at < frames; at += 4096) {
+        const int n = std::min(4096, frames - at);
+        float** buffer = vorbis_analysis_buffer(&dsp, n);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c)
+                buffer[c][i] = std::clamp(signal.samples[at + i], -1.0f, 1.0f);
+        vorbis_analysis_wrote(&dsp, n);
+        blocks();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    blocks();
+    drain(true);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+// A short loop of a melody over a drone: 4 bars of quarter notes.
+inline Signal Loop(const std::vector<double>& notes, double beat, double drone) {
+    Signal s;
+    s.rate = 22050;
+    const double length = beat * static_cast<double>(notes.size());
+    s.Grow(length);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (notes[i] > 0) s.Tone(notes[i], beat * static_cast<double>(i), beat, 0.3, 3.0);
+    // A soft drone that fills the loop evenly, so it joins up without a click.
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / s.rate;
+        s.samples[i] += static_cast<float>(0.08 * std::sin(2.0 * M_PI * drone * t));
+    }
+    s.samples.resize(static_cast<std::size_t>(length * s.rate));
+    return s;
+}
+
+struct Sound {
+    const char* path;  // below the stage folder, with '/'
+    std::string (*make)();
+};
+
+// Every sound of the demo: the system sounds and the music.
+inline const std::vector<Sound>& Sounds() {
+    static const std::vector<Sound> sounds = {
+        // Confirm: two rising notes.
+        {"se/system/sys00.wav",
+         [] { return Wave(Signal().Tone(880, 0, 0.12, 0.5, 20).Tone(1320, 0.06, 0.15, 0.5, 20)); }},
+        // Cancel: two falling notes.
+        {"se/system/sys01.wav",
+         [] { return Wave(Signal().Tone(660, 0, 0.12, 0.5, 20).Tone(440, 0.06, 0.15, 0.5, 20)); }},
+        // The save screen's chime.
+        {"se/system/sys02.wav",
+         [] {
+             return Wave(Signal().Tone(1046, 0, 0.4, 0.4, 8).Tone(1568, 0, 0.4, 0.2, 8));
+         }},
+        // Focus moved: a short tick of noise.
+        {"se/system/se0102100.wav", [] { return Wave(Signal().Noise(0, 0.03, 0.4, 120)); }},
+        {"bgm/bgm01.ogg",
+         [] { return Ogg(Loop({262, 330, 392, 330, 294, 349, 440, 349}, 0.5, 131)); }},
+        {"bgm/bgm02.ogg",
+         [] { return Ogg(Loop({220, 0, 262, 0, 196, 0, 247, 0}, 0.5, 110)); }},
+        // The title's music.
+        {"bgm/bgm38.ogg",
+         [] { return Ogg(Loop({392, 440, 494, 587, 494, 440, 392, 330}, 0.4, 98)); }},
+    };
+    return sounds;
+}
+
+}  // namespace demo
