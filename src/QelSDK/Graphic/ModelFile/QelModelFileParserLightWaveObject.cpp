@@ -15,6 +15,8 @@ namespace {
 using ID4 = CModelFileParserLightWaveObject::ID4;
 
 constexpr ID4 MakeId(const char (&text)[5]) { return {text[0], text[1], text[2], text[3]}; }
+// The specular sub-chunk of a surface.
+constexpr ID4 kSpecularId = {'S', 'P', 'E', 'C'};
 
 // 16-bit indices address at most this many vertices.
 constexpr std::size_t kMaxVertices = 65536;
@@ -286,7 +288,7 @@ void CModelFileParserLightWaveObject::ReadSurface(Reader& r) {
             surface.diffuse = sub.F4();
         } else if (id == MakeId("LUMI") && sub.Has(4)) {
             surface.luminosity = sub.F4();
-        } else if (id == MakeId("SPEC") && sub.Has(4)) {
+        } else if (id == kSpecularId && sub.Has(4)) {
             surface.specular = sub.F4();
         } else if (id == MakeId("GLOS") && sub.Has(4)) {
             surface.glossiness = sub.F4();
