@@ -206,8 +206,8 @@ void CSceneAdmin::DrawFade(QelSDK::CRenderDevice& device) {
     const QelSDK::RECT source{static_cast<int>(area.left), static_cast<int>(area.top),
                               static_cast<int>(area.left) + kGameWidth,
                               static_cast<int>(area.top) + kGameHeight};
-    device.DrawTexture(QelSDK::D3DXVECTOR2(0, 0), fadeTexture_, source,
-                       QelSDK::D3DXVECTOR2(0, 0), fadeAlpha_.GetValue());
+    device.DrawTexture(QelSDK::D3DXVECTOR2{0.0f, 0.0f}, fadeTexture_, source,
+                       QelSDK::D3DXVECTOR2{0.0f, 0.0f}, fadeAlpha_.GetValue());
 }
 
 bool CSceneAdmin::OpenInterrupt(const std::shared_ptr<CSceneOutput>& request) {
