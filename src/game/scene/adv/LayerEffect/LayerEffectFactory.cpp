@@ -5,6 +5,8 @@
 #include <new>
 
 #include "CLayerDrawEffect001.h"
+#include "CLayerDrawEffect002.h"
+#include "CLayerDrawEffect003.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -25,9 +27,23 @@ std::shared_ptr<CLayerDrawEffectBase> Make001(const CDataTag& args) {
     return e;
 }
 
+std::shared_ptr<CLayerDrawEffectBase> Make002(const CDataTag&) {
+    auto e = New<CLayerDrawEffect002>();
+    if (e) e->Init();
+    return e;
+}
+
+std::shared_ptr<CLayerDrawEffectBase> Make003(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect003>();
+    if (e) e->Init(A(args, 0));
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
+    {2, 0, false, false, &Make002},
+    {3, 0, false, false, &Make003},
 };
 
 }  // namespace
