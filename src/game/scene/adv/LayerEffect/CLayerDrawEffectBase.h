@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "QelSDK/Auxiliary/QelLinearValue.h"
 #include "QelSDK/Graphic/QelFVF.h"
 #include "QelSDK/Graphic/QelRenderDevice.h"
 #include "QelSDK/Graphic/QelTextuerImage.h"

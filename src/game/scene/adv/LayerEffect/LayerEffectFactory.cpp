@@ -7,6 +7,7 @@
 #include "CLayerDrawEffect001.h"
 #include "CLayerDrawEffect002.h"
 #include "CLayerDrawEffect003.h"
+#include "CLayerDrawEffect004.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -39,11 +40,18 @@ std::shared_ptr<CLayerDrawEffectBase> Make003(const CDataTag& args) {
     return e;
 }
 
+std::shared_ptr<CLayerDrawEffectBase> Make004(const CDataTag&) {
+    auto e = New<CLayerDrawEffect004>();
+    if (e) e->Init();
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
     {2, 0, false, false, &Make002},
     {3, 0, false, false, &Make003},
+    {4, 0, false, false, &Make004},
 };
 
 }  // namespace
