@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Auxiliary/QelText.h"
@@ -124,8 +125,8 @@ int CScriptLayer::LoadStand(const std::string& path) {
     auto stand = std::make_shared<CLayerDrawStand>();
     if (stand->Load(path) != 0) return 1;
     const auto [x, y] = stand->GetBasePoint();
-    offsetX_ = static_cast<float>(static_cast<long long>(x));
-    offsetY_ = static_cast<float>(static_cast<long long>(y));
+    offsetX_ = std::trunc(x);
+    offsetY_ = std::trunc(y);
     drawer_ = stand;
     kind_ = kStand;
     return 0;
@@ -434,8 +435,8 @@ void CScriptLayer::Save(CDataTag& tag) const {
     AddFloat(tag, axisZ_);
     SaveFloatChannel(tag, angle_);
     SaveIntChannel(tag, alpha_);
-    tag.AddInt(static_cast<int>(offsetX_));
-    tag.AddInt(static_cast<int>(offsetY_));
+    tag.AddInt(SaturatedInt(offsetX_));
+    tag.AddInt(SaturatedInt(offsetY_));
     tag.AddInt(blendMode_);
     tag.AddInt(updateOn_ ? 1 : 0);
     tag.AddInt(drawOn_ ? 1 : 0);
