@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFilePNG.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
+#include "QelSDK/Graphic/Windows/QelFontSetWindows.h"
 
 namespace demo {
 
@@ -122,6 +124,76 @@ inline Canvas DrawMousePicture() {
     return c;
 }
 
+// "system\GameEnd\parts01.png": the four 224 x 32 strips of the notices
+// (quick save, quick load, automatic advance on and off) at (0, 192) to
+// (224, 320), each a dark panel with a light border and its text in the
+// system gothic face (IPAGothic). The rest stays transparent for the
+// game-end confirmation's cells.
+inline constexpr Rgba kPanel{22, 30, 58, 224};
+inline constexpr Rgba kPanelEdge{150, 172, 224, 255};
+
+// `over` laid on `under` with the coverage a (0 to 255).
+inline Rgba Blend(Rgba under, Rgba over, int a) {
+    auto mix = [a](int u, int o) {
+        return static_cast<std::uint8_t>((u * (255 - a) + o * a) / 255);
+    };
+    return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b),
+            static_cast<std::uint8_t>(std::max<int>(under.a, a))};
+}
+
+// Draws CP932 text with its cell's top-left at (x, y) over a panel colour.
+inline void DrawPanelText(Canvas& c, int x, int y, const std::string& sjis, int width, int height,
+                          Rgba panel, Rgba colour) {
+    QelSDK::CFontSetWindows fonts;
+    std::shared_ptr<QelSDK::IFont> font =
+        fonts.CreateFont(QelSDK::ToSjis("ＭＳ ゴシック"), width, height);
+    if (!font) return;
+    for (std::size_t i = 0; i < sjis.size();) {
+        std::uint16_t code = static_cast<unsigned char>(sjis[i]);
+        std::size_t bytes = 1;
+        if (QelSDK::IsSjisLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size()) {
+            code = static_cast<std::uint16_t>(code << 8 | static_cast<unsigned char>(sjis[i + 1]));
+            bytes = 2;
+        }
+        std::shared_ptr<QelSDK::ISurfaceBuffer> cell;
+        if (font->Rasterize(cell, code) == 0 && cell) {
+            std::shared_ptr<QelSDK::ISurfaceBufferInfo> info;
+            if (cell->Lock(info) == 0 && info) {
+                for (int cy = 0; cy < cell->GetHeight(); ++cy) {
+                    const std::uint8_t* row = info->GetLine(static_cast<std::uint32_t>(cy));
+                    for (int cx = 0; cx < cell->GetWidth(); ++cx) {
+                        int a = row[cx * 4 + 3];
+                        if (a) c.Set(x + cx, y + cy, Blend(panel, colour, a));
+                    }
+                }
+                cell->Unlock();
+            }
+        }
+        x += width * static_cast<int>(bytes);
+        i += bytes;
+    }
+}
+
+inline Canvas DrawGameEndParts() {
+    Canvas c(256, 320);
+    const char* texts[] = {"クイックセーブ完了", "クイックロード完了", "オートモード：オン",
+                           "オートモード：オフ"};
+    constexpr int kCharWidth = 10, kCharHeight = 20;
+    for (int strip = 0; strip < 4; ++strip) {
+        const int top = 192 + strip * 32;
+        for (int y = top + 1; y < top + 31; ++y)
+            for (int x = 0; x < 224; ++x) {
+                const bool edge = y == top + 1 || y == top + 30 || x == 0 || x == 223;
+                c.Set(x, y, edge ? kPanelEdge : kPanel);
+            }
+        const std::string text = QelSDK::ToSjis(texts[strip]);
+        const int width = static_cast<int>(text.size()) * kCharWidth;
+        DrawPanelText(c, (224 - width) / 2, top + (32 - kCharHeight) / 2, text, kCharWidth,
+                      kCharHeight, kPanel, kWhite);
+    }
+    return c;
+}
+
 // A filled rectangle with a one-pixel border (right and bottom exclusive).
 inline void Panel(Canvas& c, int left, int top, int right, int bottom, Rgba fill, Rgba border) {
     for (int y = top; y < bottom; ++y)
@@ -212,6 +284,7 @@ inline const std::vector<Picture>& Pictures() {
         {"system/adv/parts01.png", DrawWindowParts},
         {"system/adv/parts02.png", DrawStyleBar},
         {"system/menuwin001.png", DrawChoiceButton},
+        {"system/GameEnd/parts01.png", DrawGameEndParts},
     };
     return pictures;
 }

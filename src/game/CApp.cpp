@@ -2,6 +2,7 @@
 
 #include "CAppIcon.h"
 #include "CStartupDialog.h"
+#include "CStartupDialogWindow.h"
 
 #include <cstdio>
 
@@ -56,7 +57,6 @@ constexpr unsigned kWmNcLButtonDblClk = 0x00A3;
 
 }  // namespace
 
-int AppLogSink(const char*, int, int, const char*);
 
 int AppLogSink(const char* file, int line, int level, const char* message) {
     char head[64];
@@ -543,7 +543,8 @@ int CApp::ShowStartupDialog(STARTUPSETTINGS& settings,
     };
     CStartupDialog dialog(settings, display);
     if (dialog.OnInitDialog() != 0) return dialog.GetResult();
-    // No dialog window yet: the settings are confirmed as they stand.
+    if (CStartupDialogWindow::HasDisplay()) return CStartupDialogWindow(dialog).Run();
+    // Nothing to show it on: the settings are confirmed as they stand.
     dialog.OnCommand(CStartupDialog::kIdOk);
     return dialog.GetResult();
 }

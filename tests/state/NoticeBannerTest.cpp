@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/DemoPictures.h"
 #include "CNoticeBanner.h"
 #include "QelSDK/Graphic/QelRenderDevice.h"
+#include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "RenderState.h"
 
 namespace {
@@ -105,3 +107,29 @@ TEST_F(NoticeBannerWithoutPicture, DrawsNothingAndReportsNothing) {
 }
 
 }  // namespace
+
+// The demo game's banner picture: each strip is a covered panel holding
+// light text; outside the strips the picture is transparent.
+TEST(DemoBannerPicture, StripsHoldTheirNoticesAtTheirRectangles) {
+    auto image = demo::DrawGameEndParts().ToImage();
+    ASSERT_TRUE(image);
+    ASSERT_GE(image->GetWidth(), 224);
+    ASSERT_GE(image->GetHeight(), 320);
+    std::shared_ptr<ISurfaceBufferInfo> info;
+    ASSERT_EQ(image->Lock(info), 0);
+    auto pixel = [&](int x, int y) { return info->GetLine(std::uint32_t(y)) + x * 4; };
+    for (int strip = 0; strip < 4; ++strip) {
+        const int top = 192 + strip * 32;
+        int light = 0;
+        for (int y = top + 1; y < top + 31; ++y) {
+            for (int x = 0; x < 224; ++x) {
+                ASSERT_GT(pixel(x, y)[3], 0) << x << "," << y;
+                light += pixel(x, y)[0] > 200 && pixel(x, y)[1] > 200 && pixel(x, y)[2] > 200;
+            }
+        }
+        EXPECT_GT(light, 200) << strip;  // the text, not only the border
+    }
+    for (int y = 0; y < 192; ++y) ASSERT_EQ(pixel(100, y)[3], 0) << y;
+    for (int y = 192; y < 320; ++y) ASSERT_EQ(pixel(240, y)[3], 0) << y;
+    image->Unlock();
+}
