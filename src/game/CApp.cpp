@@ -53,7 +53,6 @@ constexpr unsigned kWmNcLButtonDblClk = 0x00A3;
 
 }  // namespace
 
-int AppLogSink(const char*, int, int, const char*);
 
 int AppLogSink(const char* file, int line, int level, const char* message) {
     char head[64];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "D3D9Fixture.h"
+#include "platform/window/WindowSystem.h"
 
 namespace d3dtest {
 namespace {
@@ -460,6 +461,31 @@ TEST_F(DeviceTest, DrawsFromMemoryRefuseAStrideShorterThanTheLayout) {
               D3DERR_INVALIDCALL);
     EXPECT_EQ(device_->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(9), 2, v, sizeof(TexVertex)),
               D3DERR_INVALIDCALL);
+}
+
+}  // namespace
+}  // namespace d3dtest
+
+namespace d3dtest {
+namespace {
+
+// The fixture's 64 x 48 back buffer fills the 320 x 240 window five times
+// over; the mouse is then told in back-buffer pixels.
+TEST_F(DeviceTest, PresentTellsTheMouseInBackBufferPixels) {
+    ASSERT_EQ(device_->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+    int x = 160, y = 120;
+    platform::detail::ToPresentedArea(hwnd_, &x, &y);
+    EXPECT_EQ(x, 32);
+    EXPECT_EQ(y, 24);
+    // A back buffer of the window's size maps one to one.
+    D3DPRESENT_PARAMETERS pp = Windowed(320, 240);
+    pp.hDeviceWindow = hwnd_;
+    ASSERT_EQ(device_->Reset(&pp), D3D_OK);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+    x = 160, y = 120;
+    platform::detail::ToPresentedArea(hwnd_, &x, &y);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 120);
 }
 
 }  // namespace

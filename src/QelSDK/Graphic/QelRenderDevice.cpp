@@ -2,6 +2,8 @@
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
+#include "QelSDK/Graphic/ModelFile/QelModelFileParserFactory.h"
+#include "QelSDK/Graphic/SceneRenderFile/QelSceneRenderFile.h"
 #include "QelSDK/Graphic/QelCamera.h"
 #include "QelSDK/Graphic/QelDeviceResource.h"
 
@@ -59,6 +61,8 @@ int CRenderDevice::Create(const std::shared_ptr<IVideoCardDriver>& driver,
     }
     SetVideoCardDriver(driver_.get());
     SetImageFileFactory(std::make_shared<CImageFileFactory>());
+    SetModelFileParserFactory(std::make_shared<CModelFileParserFactory>());
+    SetSceneRenderFileFactory(std::make_shared<CSceneRenderFileFactory>());
     created_ = true;
     SetDefaultRenderState();
     const COLOR32 black(0, 0, 0, 0);

@@ -268,6 +268,13 @@ HRESULT Device::Present(const RECT*, const RECT*, WindowHandle, const void*) {
     else
         dh = static_cast<int>(static_cast<long long>(ww) * bh / bw);
     int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+    // The same rectangle in window units, so that the mouse is told in
+    // back-buffer pixels.
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(window, &cw, &ch);
+    if (ww > 0 && wh > 0)
+        detail::SetPresentedArea(core_->hwnd, bw, bh, dx * cw / ww, dy * ch / wh, dw * cw / ww,
+                                 dh * ch / wh);
 
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, core_->readFbo);
     gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,

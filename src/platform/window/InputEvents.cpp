@@ -248,16 +248,20 @@ bool TranslateButton(const SDL_MouseButtonEvent& b, std::vector<Message>& out) {
     TrackKey(vk, down);
     WindowHandle hwnd = WindowFromSdlId(b.windowID);
     if (!hwnd) return true;
-    TrackCursor(hwnd, b.x, b.y);
-    out.push_back(Message{hwnd, message, MouseWParam(), PointLParam(b.x, b.y)});
+    int x = b.x, y = b.y;
+    ToPresentedArea(hwnd, &x, &y);
+    TrackCursor(hwnd, x, y);
+    out.push_back(Message{hwnd, message, MouseWParam(), PointLParam(x, y)});
     return true;
 }
 
 bool TranslateMotion(const SDL_MouseMotionEvent& m, std::vector<Message>& out) {
     WindowHandle hwnd = WindowFromSdlId(m.windowID);
     if (!hwnd) return true;
-    TrackCursor(hwnd, m.x, m.y);
-    out.push_back(Message{hwnd, WM_MOUSEMOVE, MouseWParam(), PointLParam(m.x, m.y)});
+    int x = m.x, y = m.y;
+    ToPresentedArea(hwnd, &x, &y);
+    TrackCursor(hwnd, x, y);
+    out.push_back(Message{hwnd, WM_MOUSEMOVE, MouseWParam(), PointLParam(x, y)});
     return true;
 }
 

@@ -11,11 +11,17 @@
 namespace platform {
 namespace {
 
+struct PresentedArea {
+    int sourceWidth = 0, sourceHeight = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct WindowRecord {
     SDL_Window* sdl = nullptr;
     WindowProcedure procedure = nullptr;
     std::uint32_t style = 0;
     bool destroying = false;
+    PresentedArea presented;
 };
 
 struct WindowSystem {
@@ -97,6 +103,25 @@ SDL_Window* SdlWindowOf(WindowHandle hwnd) {
     return w ? w->sdl : nullptr;
 }
 
+void SetPresentedArea(WindowHandle hwnd, int sourceWidth, int sourceHeight, int x, int y, int width,
+                      int height) {
+    WindowRecord* w = Find(hwnd);
+    if (!w) return;
+    if (sourceWidth <= 0 || sourceHeight <= 0 || width <= 0 || height <= 0)
+        w->presented = PresentedArea{};
+    else
+        w->presented = PresentedArea{sourceWidth, sourceHeight, x, y, width, height};
+}
+
+void ToPresentedArea(WindowHandle hwnd, int* x, int* y) {
+    WindowRecord* w = Find(hwnd);
+    if (!w || w->presented.width <= 0) return;
+    const PresentedArea& a = w->presented;
+    if (a.width == a.sourceWidth && a.height == a.sourceHeight && a.x == 0 && a.y == 0) return;
+    *x = static_cast<int>(static_cast<long long>(*x - a.x) * a.sourceWidth / a.width);
+    *y = static_cast<int>(static_cast<long long>(*y - a.y) * a.sourceHeight / a.height);
+}
+
 WindowProcedure ProcedureOf(WindowHandle hwnd) {
     WindowRecord* w = Find(hwnd);
     return w ? w->procedure : nullptr;
@@ -132,7 +157,7 @@ WindowHandle CreateWindowEx(const std::string& className, const std::string& tit
     if (!sdl) return 0;
 
     WindowHandle hwnd = Windows().nextHandle++;
-    Windows().windows[hwnd] = WindowRecord{sdl, procedure, style, false};
+    Windows().windows[hwnd] = WindowRecord{sdl, procedure, style, false, {}};
     Windows().bySdlId[SDL_GetWindowID(sdl)] = hwnd;
 
     // A procedure that refuses WM_NCCREATE, or answers -1 to WM_CREATE,

@@ -1,0 +1,12 @@
+// The Metasequoia reader over arbitrary bytes.
+#include "ModelFuzz.h"
+#include "QelSDK/Graphic/ModelFile/QelModelFileParserMetasequoia.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    QuietDiagnostics();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return modelfuzz::Run<QelSDK::CModelFileParserMetasequoia>(data, size);
+}
