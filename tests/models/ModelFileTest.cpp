@@ -247,3 +247,28 @@ TEST_F(ModelFileTest, FactoryPicksByBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen-mode change: every model lets go during the broadcast (its
+// textures leave the registry being walked) and reloads in the next one.
+TEST_F(ModelFileTest, BroadcastsDropAndReloadModelsWithTextures) {
+    Write("chara/body.lwo", SmallLwo());
+    WriteBmp("chara/skin.bmp");
+    CModelFile first, second, third;
+    ASSERT_EQ(first.Load("chara\\body.lwo", 0), 0);
+    ASSERT_EQ(second.Load("chara\\body.lwo", 0), 0);
+    ASSERT_EQ(third.Load("chara\\body.mqo", 0), 1);
+    BroadcastLostDevice();
+    EXPECT_FALSE(first.IsLoaded());
+    EXPECT_FALSE(second.IsLoaded());
+    EXPECT_EQ(GetModelCacheCount(), 0u);
+    BroadcastResetDevice();
+    ASSERT_TRUE(first.IsLoaded());
+    ASSERT_TRUE(second.IsLoaded());
+    EXPECT_FALSE(third.IsLoaded());
+    EXPECT_EQ(first.GetVertexBuffer(), second.GetVertexBuffer());
+    EXPECT_TRUE(first.GetPart(0).textuer->IsLoaded());
+}
+
+}  // namespace

@@ -12,6 +12,14 @@ using namespace QelSDK;
 
 namespace {
 
+// Amplitudes come from scripts and resume files: kept to a size whose
+// random ranges cannot overflow, and taken by magnitude.
+constexpr int kMaxAmplitude = 1 << 20;
+int Amplitude(int a) {
+    a = std::clamp(a, -kMaxAmplitude, kMaxAmplitude);
+    return a < 0 ? -a : a;
+}
+
 bool Running(const CLinearValue<float>& v) { return v.frames != 0 && v.elapsed < v.frames; }
 
 void JumpTo(CLinearValue<float>& v, float value) { v = CLinearValue<float>{value, value, 0, 0}; }
@@ -42,9 +50,9 @@ void CADVCamera::RotateTo(float angle, int frames) {
 void CADVCamera::StartShake(int interval, int ax, int ay, int az) {
     AssertReport(QEL_HERE, interval <= 0, SJIS("指定した間隔が小さすぎます %d"), interval);
     shakeInterval_ = interval;
-    shakeAmplitude_[0] = ax;
-    shakeAmplitude_[1] = ay;
-    shakeAmplitude_[2] = az;
+    shakeAmplitude_[0] = Amplitude(ax);
+    shakeAmplitude_[1] = Amplitude(ay);
+    shakeAmplitude_[2] = Amplitude(az);
     shakeCountdown_ = 0;
     shake_[0] = shake_[1] = shake_[2] = 0.0f;
     mode_ = kShake;
@@ -52,9 +60,9 @@ void CADVCamera::StartShake(int interval, int ax, int ay, int az) {
 }
 
 void CADVCamera::StartSway(int ax, int ay, int az, int segmentFrames) {
-    swayAmplitude_[0] = ax;
-    swayAmplitude_[1] = ay;
-    swayAmplitude_[2] = az;
+    swayAmplitude_[0] = Amplitude(ax);
+    swayAmplitude_[1] = Amplitude(ay);
+    swayAmplitude_[2] = Amplitude(az);
     swayFrames_ = segmentFrames;
     mode_ = kSway;
     valid_ = false;
@@ -81,10 +89,7 @@ void CADVCamera::Finish() {
 
 // A random whole offset in [-amplitude, amplitude] (RandRange's high end is
 // exclusive).
-static float ShakeValue(int amplitude) {
-    const int a = std::abs(amplitude);
-    return static_cast<float>(RandRange(-a, a + 1));
-}
+static float ShakeValue(int a) { return static_cast<float>(RandRange(-a, a + 1)); }
 
 void CADVCamera::Update() {
     for (auto* v : {&at_[0], &at_[1], &at_[2], &roll_}) {

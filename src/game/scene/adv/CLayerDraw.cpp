@@ -158,6 +158,13 @@ void AddFloat(CDataTag& tag, float value) {
     tag.AddValue(v);
 }
 
+int SaturatedInt(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return 2147483647;
+    if (value <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
 int TagInt(const CDataTag& tag, unsigned index) {
     int n = 0;
     if (index >= tag.GetValueCount()) return 0;

@@ -118,4 +118,6 @@ bool DrawWipeStrip(QelSDK::CRenderDevice& device, const std::vector<WIPEVERTEX>&
 float TagFloat(const QelSDK::CDataTag& tag, unsigned index, float def = 0.0f);
 void AddFloat(QelSDK::CDataTag& tag, float value);
 int TagInt(const QelSDK::CDataTag& tag, unsigned index);
+// Truncated toward zero into the int range (NaN reads 0).
+int SaturatedInt(float value);
 std::string TagString(const QelSDK::CDataTag& tag, unsigned index);

@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "QelSDK/Auxiliary/QelDataTag.h"
+#include "QelSDK/Graphic/QelSurface.h"
+#include "QelSDK/Graphic/QelTextuerTemporary.h"
 #include "scene/adv/CADVCamera.h"
+#include "scene/adv/CEffectLaster.h"
+#include "scene/adv/CEffectTVNoise.h"
+#include "scene/adv/CEffectWave.h"
 #include "scene/adv/CScriptLayer.h"
 
 class CSceneAdvPicture {
@@ -39,6 +44,50 @@ public:
     // camera is set again after a drawer that changed the view.
     void DrawLayers(QelSDK::CRenderDevice& device, int pass);
 
+    // --- screen effects (CSceneAdvPicture2.cpp) ---
+    enum ScreenMode {
+        kPlain = 0,
+        kAfterImage = 1,
+        kZoomAfterImage = 2,
+        kShakeAfterImage = 3,
+        kRaster = 5,
+        kWave = 6,
+        kTVNoise = 7
+    };
+    // Each start leaves mode 0 (layers drawn straight) when its render
+    // texture or depth surface cannot be made. The statements end the
+    // running effect first (EndScreenEffect).
+    void StartAfterImageEffect(int mode);
+    void EndAfterImageEffect();
+    void SetAfterImageCentre(int x, int y);
+    void SetAfterImageAlpha(int value, int frames) { blurAlpha_.SetTarget(ByteOf(value), frames); }
+    void SetAfterImageBlendMode(int mode) { blurBlend_ = mode; }
+    void StartRaster(float angle, float step, float amplitude, int frames);
+    void EndRaster();
+    void SetRasterStep(float step, int frames) { rasterStep_.SetTarget(step, frames); }
+    void SetRasterAmplitude(float amplitude, int frames);
+    void StartWave(float speed);
+    void EndWave();
+    void SetWaveAlpha(int value, int frames) { waveAlpha_.SetTarget(ByteOf(value), frames); }
+    void StartTVNoise();
+    void EndTVNoise();
+    void EndScreenEffect();
+    // The per-frame steps of the running effect (after the layers).
+    void UpdateScreenEffect();
+    // The scene picture through the current mode. `frozen`: a window that
+    // stops the picture (system menu, backlog) is open, so the afterimage
+    // modes show the frame shown last.
+    bool DrawScene(QelSDK::CRenderDevice& device, int pass, bool frozen = false);
+    int GetScreenMode() const { return mode_; }
+    CEffectWave& GetWave() { return wave_; }
+    CEffectTVNoise& GetTVNoise() { return noise_; }
+    CEffectLaster& GetRaster() { return raster_; }
+    float RasterAmplitude() const { return rasterAmplitude_.GetValue(); }
+    int AfterImageCounter() const { return blurCounter_; }
+    unsigned char AfterImageAlpha() const { return blurAlpha_.GetValue(); }
+    unsigned char WaveAlpha() const { return waveAlpha_.GetValue(); }
+    void SetModeForTest(int mode) { mode_ = mode; }
+
     // One "layer" tag per layer (value 0 the number) in ascending order.
     std::vector<std::shared_ptr<QelSDK::CDataTag>> SaveLayers() const;
     std::shared_ptr<QelSDK::CDataTag> SaveCamera() const;
@@ -47,6 +96,39 @@ public:
     void RestoreCamera(const QelSDK::CDataTag& tag) { camera_.Restore(tag); }
 
 private:
+    static unsigned char ByteOf(int v) {
+        return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+    // 0 made, else nothing kept.
+    static int MakeDepth(QelSDK::CSurface& depth, const QelSDK::CTextuerTemporary& texture);
+    // Renders the layers into the texture; `over` runs before the target is
+    // restored.
+    template <class Over>
+    void RenderLayersInto(QelSDK::CRenderDevice& device, QelSDK::CTextuerTemporary& texture,
+                          QelSDK::CSurface& depth, int pass, Over over);
+    void ClearInto(QelSDK::CRenderDevice& device, QelSDK::CTextuerTemporary& texture,
+                   QelSDK::CSurface& depth);
+
     std::map<int, CScriptLayer> layers_;
     CADVCamera camera_;
+
+    int mode_ = kPlain;
+    int blurCounter_ = 0;
+    QelSDK::CTextuerTemporary blurTexture_[2];
+    QelSDK::CSurface blurDepth_;
+    QelSDK::CLinearValue<unsigned char> blurAlpha_{127, 127, 0, 0};
+    int blurBlend_ = 0;
+    int blurCentreX_ = 320, blurCentreY_ = 240;
+    CEffectLaster raster_;
+    QelSDK::CSurface rasterDepth_;
+    float rasterAngle_ = 0;
+    QelSDK::CLinearValue<float> rasterStep_{0, 0, 0, 0};
+    QelSDK::CLinearValue<float> rasterAmplitude_{0, 0, 0, 0};
+    int rasterPhase_ = 0;
+    CEffectWave wave_;
+    QelSDK::CSurface waveDepth_;
+    QelSDK::CLinearValue<unsigned char> waveAlpha_{255, 255, 0, 0};
+    float waveSpeed_ = 0;
+    CEffectTVNoise noise_;
+    QelSDK::CSurface noiseDepth_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Auxiliary/QelText.h"
@@ -9,6 +10,7 @@
 #include "scene/adv/CLayerDrawBG.h"
 #include "scene/adv/CLayerDrawBG2.h"
 #include "scene/adv/CLayerDrawColor.h"
+#include "scene/adv/CLayerDrawEffect.h"
 #include "scene/adv/CLayerDrawSnapShot.h"
 #include "scene/adv/CLayerDrawSprite.h"
 #include "scene/adv/CLayerDrawStand.h"
@@ -123,8 +125,8 @@ int CScriptLayer::LoadStand(const std::string& path) {
     auto stand = std::make_shared<CLayerDrawStand>();
     if (stand->Load(path) != 0) return 1;
     const auto [x, y] = stand->GetBasePoint();
-    offsetX_ = static_cast<float>(static_cast<long long>(x));
-    offsetY_ = static_cast<float>(static_cast<long long>(y));
+    offsetX_ = std::trunc(x);
+    offsetY_ = std::trunc(y);
     drawer_ = stand;
     kind_ = kStand;
     return 0;
@@ -169,19 +171,13 @@ int CScriptLayer::LoadAnimation(int row, int loopMode) {
     return 0;
 }
 
-namespace {
-void ReportEffectsMissing(int effect) {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
-    LogMessage(QEL_HERE, 0, SJIS("レイヤーエフェクトはまだありません %d"), effect);
-}
-}  // namespace
-
-int CScriptLayer::CreateEffect(int effect, const CDataTag*) {
+int CScriptLayer::CreateEffect(int effect, const CDataTag* arguments) {
     ResetDrawer();
-    ReportEffectsMissing(effect);
-    return 1;
+    auto host = std::make_shared<CLayerDrawEffect>();
+    host->CreateLayerEffect(effect, arguments ? *arguments : CDataTag());
+    drawer_ = host;
+    kind_ = kEffect;
+    return 0;
 }
 
 void CScriptLayer::SetPosition(float x, float y, int frames) {
@@ -439,8 +435,8 @@ void CScriptLayer::Save(CDataTag& tag) const {
     AddFloat(tag, axisZ_);
     SaveFloatChannel(tag, angle_);
     SaveIntChannel(tag, alpha_);
-    tag.AddInt(static_cast<int>(offsetX_));
-    tag.AddInt(static_cast<int>(offsetY_));
+    tag.AddInt(SaturatedInt(offsetX_));
+    tag.AddInt(SaturatedInt(offsetY_));
     tag.AddInt(blendMode_);
     tag.AddInt(updateOn_ ? 1 : 0);
     tag.AddInt(drawOn_ ? 1 : 0);
@@ -506,7 +502,7 @@ void CScriptLayer::Restore(const CDataTag& tag, int first) {
             drawer = std::make_shared<CLayerDrawBG2>();
             break;
         case kEffect:
-            ReportEffectsMissing(TagInt(tag, at(50)));
+            drawer = std::make_shared<CLayerDrawEffect>();
             break;
         // Snapshots hold nothing that could be restored.
         default:
@@ -519,4 +515,8 @@ void CScriptLayer::Restore(const CDataTag& tag, int first) {
     } else if (kind == kSnapShot) {
         kind_ = kind;
     }
+    // An effect resumes at the frame it had reached: its updates are
+    // replayed (the counter was bounded above).
+    if (kind == kEffect && drawer)
+        for (int i = 0; i < frameCounter_; ++i) drawer->Update();
 }

@@ -1,6 +1,7 @@
 #include "scene/adv/CStandPicture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Auxiliary/QelRandom.h"
@@ -166,8 +167,8 @@ void CStandPicture::Build(const STANDDESCRIPTION& d, float tw, float th, float b
     mouths_.clear();
     for (const STANDRECT& r : d.eyes) eyes_.push_back(toUV(r));
     for (const STANDRECT& r : d.mouths) mouths_.push_back(toUV(r));
-    baseX_ = static_cast<float>(static_cast<long long>(baseX));
-    baseY_ = static_cast<float>(static_cast<long long>(baseY));
+    baseX_ = std::trunc(baseX);
+    baseY_ = std::trunc(baseY);
     const float L = static_cast<float>(d.left), T = static_cast<float>(d.top);
     const float R = static_cast<float>(d.right), B = static_cast<float>(d.bottom);
     auto at = [&](int i, float px, float py) {
