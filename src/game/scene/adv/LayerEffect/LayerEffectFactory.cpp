@@ -8,6 +8,7 @@
 #include "CLayerDrawEffect002.h"
 #include "CLayerDrawEffect003.h"
 #include "CLayerDrawEffect004.h"
+#include "CLayerDrawEffect006.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -46,12 +47,22 @@ std::shared_ptr<CLayerDrawEffectBase> Make004(const CDataTag&) {
     return e;
 }
 
+std::shared_ptr<CLayerDrawEffectBase> Make006(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect006>();
+    if (!e) return e;
+    const Effect006Box box{A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4), A(args, 5)};
+    e->Init(box, A(args, 6), A(args, 7), A(args, 8), static_cast<float>(A(args, 9)), A(args, 10),
+            A(args, 11), A(args, 12), A(args, 13));
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
     {2, 0, false, false, &Make002},
     {3, 0, false, false, &Make003},
     {4, 0, false, false, &Make004},
+    {6, 14, false, true, &Make006},
 };
 
 }  // namespace
