@@ -9,6 +9,7 @@
 #include "CLayerDrawEffect003.h"
 #include "CLayerDrawEffect004.h"
 #include "CLayerDrawEffect006.h"
+#include "CLayerDrawEffect007.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -56,6 +57,13 @@ std::shared_ptr<CLayerDrawEffectBase> Make006(const CDataTag& args) {
     return e;
 }
 
+// One argument: (a0, 20); two or more: (a0, a1).
+std::shared_ptr<CLayerDrawEffectBase> Make007(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect007>();
+    if (e) e->Init(A(args, 0), args.GetValueCount() == 1 ? 20 : A(args, 1));
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -63,6 +71,7 @@ constexpr EffectRow kRows[] = {
     {3, 0, false, false, &Make003},
     {4, 0, false, false, &Make004},
     {6, 14, false, true, &Make006},
+    {7, 1, false, false, &Make007},
 };
 
 }  // namespace
