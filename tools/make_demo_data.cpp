@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "DemoLayerPictures.h"
 #include "DemoPictures.h"
 #include "DemoSounds.h"
 #include "QelSDK/Auxiliary/QelText.h"
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
         auto image = picture.draw().ToImage();
         if (!image || image->Save(picture.path) != 0) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path);
+            return 1;
+        }
+    }
+    for (const demo::LayerPicture& picture : demo::LayerPictures()) {
+        fs::create_directories(fs::path(picture.path).parent_path());
+        if (demo::SaveLayerPicture(picture) != 0) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
             return 1;
         }
     }

@@ -41,6 +41,7 @@ public:
         return n;
     }
     size_t Size() const { return messages_.size(); }
+    const std::vector<std::string>& Messages() const { return messages_; }
     void Clear() { messages_.clear(); }
 
 private:
