@@ -10,6 +10,8 @@
 #include "CLayerDrawEffect004.h"
 #include "CLayerDrawEffect006.h"
 #include "CLayerDrawEffect007.h"
+#include "CLayerDrawEffect008.h"
+#include "CLayerDrawEffect009.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -64,6 +66,13 @@ std::shared_ptr<CLayerDrawEffectBase> Make007(const CDataTag& args) {
     return e;
 }
 
+template <class Effect>
+std::shared_ptr<CLayerDrawEffectBase> MakePlain(const CDataTag&) {
+    auto e = New<Effect>();
+    if (e) e->Init();
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -72,6 +81,8 @@ constexpr EffectRow kRows[] = {
     {4, 0, false, false, &Make004},
     {6, 14, false, true, &Make006},
     {7, 1, false, false, &Make007},
+    {8, 0, false, false, &MakePlain<CLayerDrawEffect008>},
+    {9, 0, false, false, &MakePlain<CLayerDrawEffect009>},
 };
 
 }  // namespace

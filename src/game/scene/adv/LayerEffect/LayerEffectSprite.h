@@ -28,4 +28,16 @@ inline void DrawSpriteScale(QelSDK::CRenderDevice& device, const QelSDK::D3DXVEC
     if (sprite.IsLoaded()) device.DrawSpriteScale(position, sprite.GetCurrentSprite(), scale, alpha);
 }
 
+inline void DrawSprite(QelSDK::CRenderDevice& device, const QelSDK::D3DXVECTOR3& position,
+                       const QelSDK::CSprite& sprite, std::uint8_t alpha) {
+    if (sprite.IsLoaded()) device.DrawSprite(position, sprite.GetCurrentSprite(), alpha);
+}
+inline void DrawSpriteRotate(QelSDK::CRenderDevice& device, const QelSDK::D3DXVECTOR3& position,
+                             const QelSDK::CSprite& sprite, QelSDK::D3DXVECTOR2 scale, float angle,
+                             std::uint8_t alpha) {
+    if (sprite.IsLoaded())
+        device.DrawSpriteRotate(position, sprite.GetCurrentSprite(), scale, angle, {0, 0, 1},
+                                alpha);
+}
+
 }  // namespace LayerEffect
