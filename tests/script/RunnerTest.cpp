@@ -35,8 +35,9 @@ TEST_F(ScriptTest, EachItemIsMarkedReadAndCounted) {
     EXPECT_EQ(adv.GetItemIndex(), 3);
     EXPECT_TRUE(system.IsTextRead(3, 1));
     EXPECT_TRUE(system.IsTextRead(3, 2));
-    EXPECT_FALSE(adv.RunScript());  // <LW> is not wired yet: passed over
+    EXPECT_TRUE(adv.RunScript());  // <LW> stops
     EXPECT_EQ(adv.GetItemIndex(), 4);
+    EXPECT_FALSE(adv.RunScript());
 }
 
 TEST_F(ScriptTest, ReadMarksStopAtTheirTable) {
@@ -104,6 +105,7 @@ TEST_F(ScriptTest, APageIsLaidOutAheadUpToItsPageWait) {
     ASSERT_TRUE(adv.RunScript());
     EXPECT_EQ(WindowEvents(), (Events{"page:[]text1text2", "text:text1"}));
     EXPECT_EQ(adv.GetItemIndex(), 1);  // the look-ahead reads nothing for the runner
+    adv.RunScript();  // <LW>
     adv.RunScript();
     EXPECT_EQ(WindowEvents().back(), "text:text2");
 }
@@ -132,6 +134,7 @@ TEST_F(ScriptTest, TheLookAheadExpandsVariablesAsTheyStand) {
 TEST_F(ScriptTest, NoPageIsLaidOutWhileThePageHoldsText) {
     Load("a<LW>b<LW>");
     adv.RunScript();
+    adv.RunScript();  // <LW>
     adv.RunScript();
     EXPECT_EQ(WindowEvents(), (Events{"page:[]ab", "text:a", "text:b"}));
     EXPECT_EQ(adv.GetWaitState(), 0);
@@ -144,9 +147,11 @@ TEST_F(ScriptTest, AutoWaitCountsCharactersAtTheTextSpeed) {
     adv.RunScript();
     EXPECT_EQ(adv.GetAutoWait(), -1);  // auto off
     adv.SetAutoFlag(true);
+    adv.RunScript();  // <LW>
     adv.RunScript();
     EXPECT_EQ(adv.GetAutoWait(), 4 * 5 + 25 + 30);
     system.SetTextSpeed(INT_MAX);
+    adv.RunScript();  // <LW>
     adv.RunScript();
     EXPECT_EQ(adv.GetAutoWait(), INT_MAX);
     Load("あいう");

@@ -20,6 +20,7 @@
 // texts) and CSceneAdv3 (the dispatcher and the statement handlers).
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,13 +28,58 @@
 #include "QelSDK/Auxiliary/QelDataValue.h"
 #include "scene/adv/AdvAssetPaths.h"
 #include "scene/adv/AdvStatements.h"
+#include "scene/adv/CSceneAdvPicture.h"
 #include "scene/adv/CScriptReader.h"
 
 namespace QelSDK {
+class CBGMPlayerEx;
 class CKeybord;
-}
+class CMouse;
+class CMouseCursor;
+class CRenderDevice;
+class CSEPlayer;
+class CVoicePlayer;
+}  // namespace QelSDK
+class CBackLogWindow;
+class CMenuWindow;
+class CNoticeBanner;
+class CSaveData;
+class CSceneAdvInput;
+class CSceneAdvOutput;
+class CSceneAdvOutput_Interrupt;
 class CSystemData;
+class CSystemMenuWindow;
+class CTextWindow;
+class CTexturePreloader;
 class IScriptTextWindow;
+
+// What the story uses of the application. A null pointer or an empty
+// function is not used: the scene runs without that service.
+struct AdvServices {
+    CSaveData* saveData = nullptr;
+    QelSDK::CKeybord* keybord = nullptr;
+    QelSDK::CMouse* mouse = nullptr;
+    QelSDK::CMouseCursor* cursor = nullptr;
+    QelSDK::CSEPlayer* se = nullptr;
+    QelSDK::CBGMPlayerEx* bgm = nullptr;
+    QelSDK::CVoicePlayer* voice = nullptr;
+    CNoticeBanner* banner = nullptr;
+    CTexturePreloader* preloader = nullptr;
+    std::function<int(const std::string& comment)> quickSave;
+    std::function<bool()> hasQuickSave;
+    // Whether a scene of that number can be made: requests for scenes
+    // nobody can open are never raised (they would hold the story).
+    std::function<bool(int sceneNo)> canOpen;
+    std::function<void()> resetFrameClock;
+};
+
+// One sound effect the script loaded, by player slot.
+struct AdvSoundEffect {
+    std::string file;
+    bool streamed = false;
+    bool looping = false;
+    int volume = 100;
+};
 
 inline constexpr int kScriptVariableCount = 500;
 // Items one call of the runner reads at most before it waits a frame.
@@ -53,6 +99,42 @@ public:
     void SetSystemData(CSystemData* systemData) { systemData_ = systemData; }
     void SetTextWindow(IScriptTextWindow* window) { textWindow_ = window; }
     void SetKeybord(const QelSDK::CKeybord* keybord) { keybord_ = keybord; }
+    // The application's services; the keyboard also becomes the runner's.
+    void SetServices(const AdvServices& services);
+    // The story's windows (any may be null). The text window also becomes
+    // the runner's.
+    void SetWindows(CTextWindow* text, CMenuWindow* choice, CSystemMenuWindow* menu,
+                    CBackLogWindow* backlog);
+
+    // The scene's start: variables, id lists, the script (or, later, the
+    // resume file), the first run, the stamps.
+    void Start(const CSceneAdvInput& input);
+    // Copies the saved variables back and fills the output.
+    void End(CSceneAdvOutput& output);
+    // One frame: keys, then the handler of the wait state.
+    void Update();
+
+    // The scene picture (layers, camera, the choice window while a choice
+    // is open), then the windows of the wait state.
+    void Draw(QelSDK::CRenderDevice& device);
+    CSceneAdvPicture& GetPicture() { return picture_; }
+
+    // Interrupt requests: true while the story asks for a scene over it.
+    bool IsInterruptRequest() const;
+    // The request's scene and text; reports when there is none.
+    void GetInterruptRequest(CSceneAdvOutput_Interrupt& request) const;
+    // The scene opened over the story has closed.
+    void ResumeFromInterrupt();
+    int GetInterruptCode() const { return interruptRequest_; }
+
+    // Skip, instant and voice rules the statements use.
+    bool SkipTest() const;
+    bool IsInstant() const;
+    bool IsVoiceOn(int voice) const;
+    void SkipToEnd();
+    void PushPageToBackLog();
+    void StartLipSync(int layer);
+    void StopLipSync();
 
     // Reads "system\imagelist.txt" and "system\Soundlist.txt".
     void LoadIdLists();
@@ -90,6 +172,17 @@ public:
     int GetWaitCounter() const { return waitCounter_; }
     int GetAutoWait() const { return autoWait_; }
     bool IsSkipping() const { return skipFlag_; }
+    void SetSkipping(bool on) { skipFlag_ = on; }
+    int GetSavedState() const { return savedState_; }
+    bool IsChoiceOpen() const { return choiceOpen_; }
+    bool IsReplay() const { return replay_; }
+    bool IsEndingMode() const { return endingMode_; }
+    void SetEndingMode(bool on) { endingMode_ = on; }
+    int GetBgmTrack() const { return bgmTrack_; }
+    int GetBgmVolume() const { return bgmVolume_; }
+    const std::map<int, AdvSoundEffect>& GetSoundEffects() const { return soundEffects_; }
+    const std::vector<std::string>& GetPageVoices() const { return pageVoices_; }
+    const std::vector<int>& GetLipSyncLayers() const { return lipSyncLayers_; }
     bool GetSkipMode() const { return skipMode_; }
     void SetSkipMode(bool on) { skipMode_ = on; }
     bool GetAutoFlag() const { return autoFlag_; }
@@ -110,6 +203,60 @@ protected:
     bool OnJump(const Tokens& tokens);
     bool OnLabel(const Tokens& tokens);
     bool OnExit(const Tokens& tokens);
+
+    // Text, window and choice statements.
+    bool OnTextWindow(const Tokens& tokens);
+    bool OnTextSpeed(const Tokens& tokens);
+    bool OnLineWait(const Tokens& tokens);
+    bool OnPageWait(const Tokens& tokens);
+    bool OnNoWait(const Tokens& tokens);
+    bool OnText(const Tokens& tokens);
+    bool OnName(const Tokens& tokens);
+    bool OnFont(const Tokens& tokens);
+    bool OnWait(const Tokens& tokens);
+    bool OnMenuStart(const Tokens& tokens);
+    bool OnMenuAdd(const Tokens& tokens);
+    bool OnMenuEnd(const Tokens& tokens);
+
+    // Sound statements.
+    bool OnVoice(const Tokens& tokens);
+    bool OnBgmPlay(const Tokens& tokens);
+    bool OnBgmStop(const Tokens& tokens);
+    bool OnBgmFade(const Tokens& tokens);
+    bool OnBgmVolume(const Tokens& tokens);
+    bool OnSELoad(const Tokens& tokens);
+    bool OnSEStream(const Tokens& tokens);
+    bool OnSEPlay(const Tokens& tokens);
+    bool OnSEStop(const Tokens& tokens);
+    bool OnSEFadeIn(const Tokens& tokens);
+    bool OnSEFadeOut(const Tokens& tokens);
+    bool OnSEVolume(const Tokens& tokens);
+    // The player slot of a script slot (10 to 99); -1 with a report when
+    // the script slot lies outside 0 to 89.
+    int PlayerSlot(const std::string& argument);
+    bool LoadSoundEffect(const Tokens& tokens, bool streamed);
+
+    // Wait-state handlers and their helpers.
+    bool HandleKeys();
+    void UpdateTextState();
+    void UpdateTimedWait();
+    void UpdateLineOrPageWait();
+    void UpdateChoice();
+    void UpdateSystemMenu();
+    void UpdateHidden();
+    void UpdateBackLog();
+    void UpdateFrame();
+    void Run();
+    void OpenSystemMenu();
+    void ToggleAuto();
+    void PopCursor();
+    void PushCursor();
+    bool KeyPressed(unsigned key) const;
+    bool KeyReleased(unsigned key) const;
+    bool LeftPressed() const;
+    bool RightPressed() const;
+    // A scene for an interrupt request, when one can be made.
+    bool CanOpen(int sceneNo) const { return services_.canOpen && services_.canOpen(sceneNo); }
 
     // The next item for the runner or a flow statement, counted against the
     // runner's budget.
@@ -132,6 +279,24 @@ protected:
     IdList imageList_;
     IdList soundList_;
     std::map<std::string, int> keywords_;
+
+    AdvServices services_;
+    CSceneAdvPicture picture_;
+    CTextWindow* window_ = nullptr;
+    CMenuWindow* choice_ = nullptr;
+    CSystemMenuWindow* menu_ = nullptr;
+    CBackLogWindow* backlog_ = nullptr;
+
+    std::map<int, AdvSoundEffect> soundEffects_;
+    std::vector<std::string> pageVoices_;
+    std::vector<int> lipSyncLayers_;
+    int bgmTrack_ = -1;
+    int bgmVolume_ = 100;
+    int savedState_ = 0;
+    int interruptRequest_ = 4;
+    bool choiceOpen_ = false;
+    bool replay_ = false;
+    bool endingMode_ = false;
 
     int waitState_ = 0;
     int waitCounter_ = 0;

@@ -1,0 +1,61 @@
+// The thin story scene: it joins the implementation to the application.
+#include "CApp.h"
+#include "scene/adv/CSceneAdv.h"
+#include "scene/adv/CSceneAdvInput.h"
+
+void CSceneAdv::Start(const std::shared_ptr<CSceneInput>& input) {
+    impl_ = std::make_shared<CSceneAdvImpl>();
+    CApp* app = GetApp();
+    if (app) {
+        AdvServices services;
+        services.saveData = &app->GetGameRoutine().GetSaveData();
+        services.keybord = &app->GetKeybord();
+        services.mouse = &app->GetMouse();
+        services.cursor = &app->GetMouse();
+        services.se = &app->GetSEPlayer();
+        services.bgm = &app->GetBGMPlayer();
+        services.voice = &app->GetVoicePlayer();
+        services.banner = &app->GetNoticeBanner();
+        services.preloader = &app->GetPreloader();
+        services.quickSave = [app](const std::string& comment) { return app->QuickSave(comment); };
+        services.hasQuickSave = [app] { return app->HasQuickSave(); };
+        // No interrupt scene can be made yet: the keys and menu entries
+        // that would open one do nothing.
+        services.resetFrameClock = [app] { app->GetFrameRateLimiter().Reset(); };
+        impl_->SetSystemData(&app->GetSystemData());
+        impl_->SetServices(services);
+
+        QelSDK::CRenderDevice& device = app->GetRenderDevice();
+        text_.Init(&device);
+        text_.SetSystemData(&app->GetSystemData());
+        choice_.Init(services.keybord, services.mouse, device.GetFont(0, 12, 24), services.se);
+        menu_.Init(services.keybord, services.mouse, services.se);
+        backlog_.Init(services.keybord, services.mouse, device.GetFont(0, 12, 24), services.voice);
+        impl_->SetWindows(&text_, &choice_, &menu_, &backlog_);
+    }
+    const auto* advInput = dynamic_cast<const CSceneAdvInput*>(input.get());
+    impl_->Start(advInput ? *advInput : CSceneAdvInput());
+    if (impl_->IsFinished()) SetFinished(true);
+}
+
+void CSceneAdv::End(std::shared_ptr<CSceneOutput>& output) {
+    auto out = std::make_shared<CSceneAdvOutput>();
+    if (impl_) impl_->End(*out);
+    output = out;
+}
+
+void CSceneAdv::Update() {
+    if (!impl_) return;
+    impl_->Update();
+    if (impl_->IsFinished()) SetFinished(true);
+}
+
+void CSceneAdv::Draw(QelSDK::CRenderDevice& device) {
+    if (impl_) impl_->Draw(device);
+}
+
+void CSceneAdv::GetInterruptRequest(std::shared_ptr<CSceneOutput>& request) {
+    auto out = std::make_shared<CSceneAdvOutput_Interrupt>();
+    if (impl_) impl_->GetInterruptRequest(*out);
+    request = out;
+}
