@@ -22,6 +22,9 @@
 #include "platform/window/Paint.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "scene/GameEnd/CSceneGameEnd.h"
+#include "scene/GotoTittle/CSceneGotoTittle.h"
+#include "scene/Tittle/CSceneTittle.h"
 
 using QelSDK::AssertReport;
 using QelSDK::LogMessage;
@@ -68,6 +71,9 @@ int AppLogSink(const char* file, int line, int level, const char* message) {
 }
 
 CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
+    admin_.SetMaker(SceneNo::GameEnd, [] { return std::make_shared<CSceneGameEnd>(); });
+    admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
+    admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
             hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);
