@@ -22,6 +22,7 @@
 #include "platform/window/Paint.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "scene/adv/CSceneAdv.h"
 
 using QelSDK::AssertReport;
 using QelSDK::LogMessage;
@@ -323,6 +324,7 @@ void CApp::InitGame() {
     saves_.startAdv = [this](int slot, bool resume) { admin_.StartAdv(slot, resume); };
     saves_.showNotice = [this](int kind) { banner_.Show(kind); };
 
+    admin_.SetMaker(SceneNo::Adv, [] { return std::make_shared<CSceneAdv>(); });
     admin_.Init(this);
     index_.Load();
     preloader_.Start(systemData_.IsAsyncLoad());
