@@ -22,6 +22,9 @@
 #include "platform/window/Paint.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "scene/GameEnd/CSceneGameEnd.h"
+#include "scene/GotoTittle/CSceneGotoTittle.h"
+#include "scene/Tittle/CSceneTittle.h"
 #include "scene/adv/CSceneAdv.h"
 
 using QelSDK::AssertReport;
@@ -69,6 +72,10 @@ int AppLogSink(const char* file, int line, int level, const char* message) {
 }
 
 CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
+    admin_.SetMaker(SceneNo::Adv, [] { return std::make_shared<CSceneAdv>(); });
+    admin_.SetMaker(SceneNo::GameEnd, [] { return std::make_shared<CSceneGameEnd>(); });
+    admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
+    admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
             hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);
@@ -324,7 +331,6 @@ void CApp::InitGame() {
     saves_.startAdv = [this](int slot, bool resume) { admin_.StartAdv(slot, resume); };
     saves_.showNotice = [this](int kind) { banner_.Show(kind); };
 
-    admin_.SetMaker(SceneNo::Adv, [] { return std::make_shared<CSceneAdv>(); });
     admin_.Init(this);
     index_.Load();
     preloader_.Start(systemData_.IsAsyncLoad());

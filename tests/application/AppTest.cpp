@@ -64,6 +64,8 @@ TEST(App, RunsItsWindowUntilTheWindowIsClosed) {
             return 0;
         };
         app.SetHooks(hooks);
+        // Without the quit question, closing the window ends the game.
+        app.GetSceneAdmin().SetMaker(SceneNo::GameEnd, nullptr);
         EXPECT_EQ(app.Run(), 0);
     }
     EXPECT_EQ(closer.width, 640);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "LayerFixture.h"
+#include "LogCapture.h"
 #include "QelSDK/Auxiliary/QelRandom.h"
 #include "scene/adv/CSceneAdvPicture.h"
 
@@ -216,6 +217,28 @@ TEST_F(EffectTest, MissingRenderTargetLeavesModeZero) {
     driver->draws.clear();
     picture.DrawScene(device, 0);
     EXPECT_EQ(driver->draws.size(), 1u);  // the layer, straight
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EffectTest, SnapShotRendersTheLayersIntoALayer) {
+    qeltest::LogCapture log;
+    ASSERT_EQ(picture.SnapShot(device, 30, 1, true), 0);
+    ASSERT_NE(picture.FindLayer(30), nullptr);
+    EXPECT_EQ(picture.FindLayer(30)->GetKind(), 4);
+    // The colour layer went into the texture, drawn into a 640 x 480 viewport.
+    ASSERT_EQ(driver->draws.size(), 1u);
+    driver->draws.clear();
+    picture.DrawLayers(device, 0);
+    ASSERT_EQ(driver->draws.size(), 2u);  // the snapshot (30) first, then layer 1
+    EXPECT_NE(driver->draws[0].texture, nullptr);
+    SetVideoCardDriver(nullptr);
+    EXPECT_EQ(picture.SnapShot(device, 31, 0, false), 1);
+    SetVideoCardDriver(driver.get());
+    EXPECT_EQ(picture.FindLayer(31), nullptr);
+    EXPECT_EQ(log.Count(ToSjis("SnapShot に失敗 1")), 1);
 }
 
 }  // namespace

@@ -47,20 +47,21 @@ bool ReplayClick(WindowHandle hwnd, int button, int x, int y) {
     return ReplayButton(hwnd, button, true, x, y) && ReplayButton(hwnd, button, false, x, y);
 }
 
-bool ReplayKey(WindowHandle hwnd, unsigned vk) {
+bool ReplayKeyState(WindowHandle hwnd, unsigned vk, bool down) {
     const std::uint32_t id = IdOf(hwnd);
     const int scancode = detail::ScancodeOfVirtualKey(vk);
     if (!id || scancode == SDL_SCANCODE_UNKNOWN) return false;
-    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = id;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-        e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
-        if (!Push(e)) return false;
-    }
-    return true;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = id;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    return Push(e);
+}
+
+bool ReplayKey(WindowHandle hwnd, unsigned vk) {
+    return ReplayKeyState(hwnd, vk, true) && ReplayKeyState(hwnd, vk, false);
 }
 
 bool ReplayClose(WindowHandle hwnd) {

@@ -13,6 +13,9 @@ bool ReplayMouseMove(WindowHandle hwnd, int x, int y);
 bool ReplayButton(WindowHandle hwnd, int button, bool down, int x, int y);
 // A press and release of a button (1 left, 3 right) at (x, y).
 bool ReplayClick(WindowHandle hwnd, int button, int x, int y);
+// A press or a release of the key of a virtual key; replayed in separate
+// frames, the frame's key state sees them as a user's key stroke.
+bool ReplayKeyState(WindowHandle hwnd, unsigned vk, bool down);
 // A press and release of the key of a virtual key.
 bool ReplayKey(WindowHandle hwnd, unsigned vk);
 // The window's close button.

@@ -35,6 +35,12 @@ public:
 
     CADVCamera& GetCamera() { return camera_; }
 
+    // The SnapShot statement: the layers as they show now (drawn with
+    // `pass`) rendered into a new 640 x 480 texture that layer `number`
+    // then shows. 0 made; 1 the texture, 2 its depth surface could not be
+    // made (logged "SnapShot に失敗 1" / "2"; the layer is left as it was).
+    int SnapShot(QelSDK::CRenderDevice& device, int number, int pass, bool shiftFix);
+
     // Layers whose erase fade is done are removed, the others updated in
     // ascending number; then the camera.
     void UpdateFrame();

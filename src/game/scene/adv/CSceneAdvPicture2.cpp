@@ -57,6 +57,22 @@ void CSceneAdvPicture::ClearInto(CRenderDevice& device, CTextuerTemporary& textu
     d.SetViewport(&kept);
 }
 
+int CSceneAdvPicture::SnapShot(CRenderDevice& device, int number, int pass, bool shiftFix) {
+    auto texture = std::make_shared<CTextuerTemporary>();
+    if (texture->CreateRenderTarget(kWidth, kHeight, PF_R8G8B8) != 0) {
+        LogMessage(QEL_HERE, 0, SJIS("SnapShot に失敗 1"));
+        return 1;
+    }
+    CSurface depth;
+    if (MakeDepth(depth, *texture) != 0) {
+        LogMessage(QEL_HERE, 0, SJIS("SnapShot に失敗 2"));
+        return 2;
+    }
+    RenderLayersInto(device, *texture, depth, pass, [] {});
+    GetLayer(number).CreateSnapShot(texture, shiftFix);
+    return 0;
+}
+
 void CSceneAdvPicture::StartAfterImageEffect(int mode) {
     EndAfterImageEffect();
     const bool made = blurTexture_[0].CreateRenderTarget(kWidth, kHeight, PF_R8G8B8) == 0 &&
