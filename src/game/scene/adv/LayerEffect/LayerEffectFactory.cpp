@@ -12,6 +12,8 @@
 #include "CLayerDrawEffect007.h"
 #include "CLayerDrawEffect008.h"
 #include "CLayerDrawEffect009.h"
+#include "CLayerDrawEffect012.h"
+#include "CLayerDrawEffect013.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -73,6 +75,13 @@ std::shared_ptr<CLayerDrawEffectBase> MakePlain(const CDataTag&) {
     return e;
 }
 
+template <class Effect>
+std::shared_ptr<CLayerDrawEffectBase> MakeFirst(const CDataTag& args) {
+    auto e = New<Effect>();
+    if (e) e->Init(A(args, 0));
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -83,6 +92,8 @@ constexpr EffectRow kRows[] = {
     {7, 1, false, false, &Make007},
     {8, 0, false, false, &MakePlain<CLayerDrawEffect008>},
     {9, 0, false, false, &MakePlain<CLayerDrawEffect009>},
+    {12, 1, true, false, &MakeFirst<CLayerDrawEffect012>},
+    {13, 1, true, false, &MakeFirst<CLayerDrawEffect013>},
 };
 
 }  // namespace
