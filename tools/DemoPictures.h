@@ -174,8 +174,48 @@ inline void DrawPanelText(Canvas& c, int x, int y, const std::string& sjis, int 
     }
 }
 
+// "system\GameEnd\parts01.png", 512 x 320: the yes/no panel (0, 0)-(240,
+// 144), yes and no normal at y 0 to 30 and focused at 48 to 80 (x 240 to
+// 324 and 336 to 424), the three questions (250, 100)-(450, 200), and the
+// four banner strips at y 192 to 320.
 inline Canvas DrawGameEndParts() {
-    Canvas c(256, 320);
+    Canvas c(512, 320);
+    constexpr Rgba kFocus{72, 96, 160, 255};
+    for (int y = 0; y < 144; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const bool edge = y < 2 || y > 141 || x < 2 || x > 237;
+            c.Set(x, y, edge ? kPanelEdge : kPanel);
+        }
+    const struct {
+        int left, right;
+        const char* text;
+    } answers[] = {{240, 324, "はい"}, {336, 424, "いいえ"}};
+    for (const auto& a : answers)
+        for (int look = 0; look < 2; ++look) {
+            const int top = look ? 48 : 0, bottom = look ? 80 : 30;
+            const Rgba fill = look ? kFocus : kPanel;
+            for (int y = top; y < bottom; ++y)
+                for (int x = a.left; x < a.right; ++x) c.Set(x, y, fill);
+            const std::string text = QelSDK::ToSjis(a.text);
+            const int width = static_cast<int>(text.size()) * 8;
+            DrawPanelText(c, a.left + (a.right - a.left - width) / 2, top + 6, text, 8, 16, fill,
+                          kWhite);
+        }
+    const struct {
+        int top;
+        const char* text;
+    } questions[] = {{100, "ゲームを終了しますか？"},
+                     {125, "タイトルに戻りますか？"},
+                     {150, "回想を終えて戻りますか？"}};
+    for (const auto& q : questions) {
+        for (int y = q.top; y < q.top + 25; ++y)
+            for (int x = 250; x < 450; ++x) c.Set(x, y, kPanel);
+        const std::string text = QelSDK::ToSjis(q.text);
+        const int width = static_cast<int>(text.size()) * 8;
+        DrawPanelText(c, 250 + (200 - width) / 2, q.top + 4, text, 8, 16, kPanel, kWhite);
+    }
+    for (int y = 175; y < 192; ++y)
+        for (int x = 250; x < 450; ++x) c.Set(x, y, kPanel);
     const char* texts[] = {"クイックセーブ完了", "クイックロード完了", "オートモード：オン",
                            "オートモード：オフ"};
     constexpr int kCharWidth = 10, kCharHeight = 20;
