@@ -129,7 +129,8 @@ TEST(DemoBannerPicture, StripsHoldTheirNoticesAtTheirRectangles) {
         }
         EXPECT_GT(light, 200) << strip;  // the text, not only the border
     }
-    for (int y = 0; y < 192; ++y) ASSERT_EQ(pixel(100, y)[3], 0) << y;
+    // Above the strips stands the confirmations' panel (0, 0)-(240, 144).
+    for (int y = 144; y < 192; ++y) ASSERT_EQ(pixel(100, y)[3], 0) << y;
     for (int y = 192; y < 320; ++y) ASSERT_EQ(pixel(240, y)[3], 0) << y;
     image->Unlock();
 }
