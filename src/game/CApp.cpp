@@ -26,6 +26,7 @@
 #include "scene/GotoTittle/CSceneGotoTittle.h"
 #include "scene/Stamp/CSceneStamp.h"
 #include "scene/Tittle/CSceneTittle.h"
+#include "scene/adv/CSceneAdv.h"
 
 using QelSDK::AssertReport;
 using QelSDK::LogMessage;
@@ -72,6 +73,7 @@ int AppLogSink(const char* file, int line, int level, const char* message) {
 }
 
 CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
+    admin_.SetMaker(SceneNo::Adv, [] { return std::make_shared<CSceneAdv>(); });
     admin_.SetMaker(SceneNo::GameEnd, [] { return std::make_shared<CSceneGameEnd>(); });
     admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
     admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
