@@ -12,6 +12,7 @@
 #include "CLayerDrawEffect007.h"
 #include "CLayerDrawEffect008.h"
 #include "CLayerDrawEffect009.h"
+#include "CLayerDrawEffect010.h"
 #include "CLayerDrawEffect012.h"
 #include "CLayerDrawEffect013.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
@@ -92,6 +93,7 @@ constexpr EffectRow kRows[] = {
     {7, 1, false, false, &Make007},
     {8, 0, false, false, &MakePlain<CLayerDrawEffect008>},
     {9, 0, false, false, &MakePlain<CLayerDrawEffect009>},
+    {10, 0, false, false, &MakePlain<CLayerDrawEffect010>},
     {12, 1, true, false, &MakeFirst<CLayerDrawEffect012>},
     {13, 1, true, false, &MakeFirst<CLayerDrawEffect013>},
 };
