@@ -4,8 +4,8 @@
 //
 // GAME_DIR is the game folder (archives and "data"); SCRIPT holds one
 // command a line, "FRAME COMMAND ARGS", run before the loop pass FRAME:
-//   key VK          press and release a virtual key (decimal or 0x..)
-//   click X Y       left click at (X, Y) of the client area
+//   key VK          press a virtual key (decimal or 0x..); released a pass later
+//   click X Y       left press at (X, Y) of the client area, released a pass later
 //   rclick X Y      right click
 //   move X Y        the pointer to (X, Y)
 //   close           the window's close button
@@ -20,6 +20,7 @@
 // before every command ran.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -199,14 +200,21 @@ bool WriteState(CApp& app, int pass, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The release of the key or button pressed by the last command: it comes
+// a pass later, so that the frame's key and button state sees a press and
+// then a release, as a user's stroke.
+std::function<void()> pendingRelease;
+
 void Run(CApp& app, int pass, const Command& c) {
     const platform::WindowHandle hwnd = app.GetWindow().GetHandle();
     if (c.name == "key") {
-        platform::ReplayKey(hwnd, static_cast<unsigned>(Arg(c, 0)));
-    } else if (c.name == "click") {
-        platform::ReplayClick(hwnd, 1, Arg(c, 0), Arg(c, 1));
-    } else if (c.name == "rclick") {
-        platform::ReplayClick(hwnd, 3, Arg(c, 0), Arg(c, 1));
+        const auto vk = static_cast<unsigned>(Arg(c, 0));
+        platform::ReplayKeyState(hwnd, vk, true);
+        pendingRelease = [hwnd, vk] { platform::ReplayKeyState(hwnd, vk, false); };
+    } else if (c.name == "click" || c.name == "rclick") {
+        const int button = c.name == "click" ? 1 : 3, x = Arg(c, 0), y = Arg(c, 1);
+        platform::ReplayButton(hwnd, button, true, x, y);
+        pendingRelease = [hwnd, button, x, y] { platform::ReplayButton(hwnd, button, false, x, y); };
     } else if (c.name == "move") {
         platform::ReplayMouseMove(hwnd, Arg(c, 0), Arg(c, 1));
     } else if (c.name == "close") {
@@ -256,7 +264,13 @@ int main(int argc, char** argv) {
     int quitAt = -1;
     CApp::Hooks hooks;
     CApp* self = nullptr;
+    int settledAt = -1;
     hooks.beforePass = [&](int pass) {
+        if (pendingRelease) {
+            pendingRelease();
+            pendingRelease = nullptr;
+            settledAt = pass + 1;
+        }
         while (next < commands.size() && commands[next].frame <= pass) {
             const Command& c = commands[next++];
             if (c.name == "end") ended = true;
@@ -265,7 +279,8 @@ int main(int argc, char** argv) {
             Run(*self, pass, c);
         }
         // Every command ran: the game ends as on SIGTERM.
-        if (next == commands.size() && !ended && (quitAt < 0 || pass >= quitAt)) {
+        if (next == commands.size() && !ended && !pendingRelease && pass >= settledAt &&
+            (quitAt < 0 || pass >= quitAt)) {
             platform::ReplayQuit();
             ended = true;
         }
