@@ -81,4 +81,13 @@ TEST_F(MenuDrive, TheTitlesQuitEndsTheGameAndSavesTheSystemData) {
     EXPECT_NE(fs::last_write_time(stored), before);
 }
 
+TEST_F(MenuDrive, TheTitlesStartBeginsTheStory) {
+    ASSERT_EQ(Drive("0 scene 3\n"
+                    "70 click 185 285\n"
+                    "160 state s0.txt\n"),
+              0)
+        << dir_.ReadFile("drive.log");
+    EXPECT_EQ(State("s0.txt")["main"], 1);
+}
+
 }  // namespace
