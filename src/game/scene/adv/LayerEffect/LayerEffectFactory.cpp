@@ -15,6 +15,7 @@
 #include "CLayerDrawEffect010.h"
 #include "CLayerDrawEffect012.h"
 #include "CLayerDrawEffect013.h"
+#include "CLayerDrawEffect018.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -96,6 +97,7 @@ constexpr EffectRow kRows[] = {
     {10, 0, false, false, &MakePlain<CLayerDrawEffect010>},
     {12, 1, true, false, &MakeFirst<CLayerDrawEffect012>},
     {13, 1, true, false, &MakeFirst<CLayerDrawEffect013>},
+    {18, 0, false, false, &MakePlain<CLayerDrawEffect018>},
 };
 
 }  // namespace
