@@ -118,6 +118,14 @@ struct InfluenceCase {
 
 class LightWaveInfluences : public LightWaveObject, public ::testing::WithParamInterface<InfluenceCase> {};
 
+// prefix followed by i ("bone3"); appended rather than built with a literal
+// plus a temporary, which GCC 12 flags with a false -Wrestrict.
+std::string Numbered(const char* prefix, int i) {
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 // A point weighted by n bones, with and without a UV map.
 Bytes InfluencedLwo(int n, bool uv) {
     std::vector<std::string> tags;
@@ -125,10 +133,10 @@ Bytes InfluencedLwo(int n, bool uv) {
     std::vector<Bytes> maps;
     for (int i = 0; i < n; ++i) {
         boneTags.push_back({static_cast<std::uint32_t>(i), static_cast<unsigned>(tags.size())});
-        tags.push_back("bone" + std::to_string(i));
+        tags.push_back(Numbered("bone", i));
         weightTags.push_back({static_cast<std::uint32_t>(i), static_cast<unsigned>(tags.size())});
-        tags.push_back("w" + std::to_string(i));
-        maps.push_back(VmapWeight("w" + std::to_string(i), {{0, 0.5f}}));
+        tags.push_back(Numbered("w", i));
+        maps.push_back(VmapWeight(Numbered("w", i), {{0, 0.5f}}));
     }
     std::vector<std::vector<std::uint32_t>> bonePolys(static_cast<std::size_t>(n), {0, 1});
     std::vector<Bytes> chunks = {Tags(tags), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Pols({{0, 1, 2}})};
