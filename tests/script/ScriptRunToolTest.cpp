@@ -47,8 +47,8 @@ TEST(ScriptRunTool, RunsTheFirstScenarioOfTheDemo) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "page: [] 朝の鐘が鳴っている。丘の上の町は、まだ眠っているようだ。\n"
-              "text: 朝の鐘が鳴っている。\n"
+              "page: [] 朝の鐘が鳴っている。\\n丘の上の町は、まだ眠っているようだ。\n"
+              "text: 朝の鐘が鳴っている。\\\\n\n"
               "text: 丘の上の町は、まだ眠っているようだ。\n"
               "text: ――カーン。\n"
               "text: ――カーン。\n"
