@@ -2,6 +2,7 @@
 
 #include "CAppIcon.h"
 #include "CStartupDialog.h"
+#include "CStartupDialogWindow.h"
 
 #include <cstdio>
 
@@ -536,7 +537,8 @@ int CApp::ShowStartupDialog(STARTUPSETTINGS& settings,
     };
     CStartupDialog dialog(settings, display);
     if (dialog.OnInitDialog() != 0) return dialog.GetResult();
-    // No dialog window yet: the settings are confirmed as they stand.
+    if (CStartupDialogWindow::HasDisplay()) return CStartupDialogWindow(dialog).Run();
+    // Nothing to show it on: the settings are confirmed as they stand.
     dialog.OnCommand(CStartupDialog::kIdOk);
     return dialog.GetResult();
 }

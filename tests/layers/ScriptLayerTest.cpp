@@ -314,14 +314,12 @@ TEST_F(LayerFixture, KindMessagesOfTheForwardingCalls) {
     EXPECT_EQ(asserts.Count("スプライトレイヤーで無いのに呼び出されています"), 1);
 }
 
-TEST_F(LayerFixture, EffectLayersAreReportedOnceAndStayEmpty) {
-    qeltest::LogCapture log;
-    CScriptLayer a, b;
-    EXPECT_EQ(a.CreateEffect(12, nullptr), 1);
-    EXPECT_EQ(b.CreateEffect(13, nullptr), 1);
-    EXPECT_EQ(a.GetKind(), 0);
-    EXPECT_EQ(a.GetDrawer(), nullptr);
-    EXPECT_LE(log.Lines().size(), 1u);
+TEST_F(LayerFixture, EffectLayersHoldTheEffectHost) {
+    CScriptLayer a;
+    EXPECT_EQ(a.CreateEffect(0, nullptr), 0);  // no such effect: reported, host kept
+    EXPECT_EQ(a.GetKind(), 5);
+    EXPECT_NE(a.GetDrawer(), nullptr);
+    EXPECT_EQ(asserts.Count("指定したエフェクトは存在しません"), 1);
 }
 
 }  // namespace

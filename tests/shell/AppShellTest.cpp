@@ -13,6 +13,7 @@
 #include "QelTestSupport.h"
 #include "RecordingVideoCardDriver.h"
 #include "ScriptedScene.h"
+#include "ShellFramework.h"
 #include "SoundFixtures.h"
 #include "platform/system/Module.h"
 #include "platform/window/Messages.h"
@@ -42,10 +43,7 @@ protected:
     void Start(const Options& options = {}) {
         // The framework, once per process; it enters the executable's
         // folder, so the test goes back into its own.
-        static QelSDK::CInitializeWindows framework(platform::GetModuleHandle(nullptr), nullptr,
-                                                    "", platform::SW_SHOWDEFAULT);
-        static const int started = framework.Initialize("QelShellTest");
-        ASSERT_EQ(started, 0);
+        ASSERT_EQ(qeltest::StartShellFramework(), 0);
         std::filesystem::current_path(dir.Path());
         driver = options.sixteenOnly ? std::make_shared<SixteenBitOnlyDriver>()
                                      : std::make_shared<qeltest::RecordingDriver>();

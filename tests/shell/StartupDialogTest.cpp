@@ -5,6 +5,9 @@
 
 #include "CApp.h"
 #include "CStartupDialog.h"
+#include "CStartupDialogWindow.h"
+#include "ShellFramework.h"
+#include "platform/window/InputReplay.h"
 #include "RecordingVideoCardDriver.h"
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Auxiliary/Windows/QelGetCurrentDir.h"
@@ -157,6 +160,74 @@ TEST(StartupDialog, TheResourceHasNoMovieBoxAndItsDoubleAmpersand) {
     EXPECT_FALSE(movie);
     EXPECT_EQ(tnl, 1);
     EXPECT_EQ(CStartupDialog::Controls().size(), 19u);
+}
+
+}  // namespace
+
+namespace {
+
+// One run of the window under the offscreen driver, driven by clicks.
+class StartupDialogWindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(qeltest::StartShellFramework(), 0);
+        std::filesystem::current_path(dir.Path());
+    }
+    // The centre of a control, in client pixels, as the window lays it out.
+    static std::pair<int, int> Centre(int id, int baseX, int baseY) {
+        for (const CStartupDialog::Control& c : CStartupDialog::Controls())
+            if (c.id == id)
+                return {(c.x + c.width / 2) * baseX / 4, (c.y + c.height / 2) * baseY / 8};
+        return {0, 0};
+    }
+    qeltest::ScratchDir dir;
+};
+
+TEST_F(StartupDialogWindowRun, ClicksChooseTheModeAndStart) {
+    EXPECT_FALSE(CStartupDialogWindow::HasDisplay()) << "offscreen shows nothing";
+    STARTUPSETTINGS settings;
+    settings.screenMode = 1;
+    settings.vsyncWait = 0;
+    CStartupDialog dialog(settings, Offering({0, 1, 2}));
+    ASSERT_EQ(dialog.OnInitDialog(), 0);
+    CStartupDialogWindow window(dialog);
+    int baseX = 0, baseY = 0;
+    const int result = window.Run([&](platform::WindowHandle hwnd, int pass) {
+        if (pass == 0) {
+            platform::RECT r{};
+            platform::GetClientRect(hwnd, &r);
+            // The window is the dialog's units times the font's base units
+            // (the sizes rounded down).
+            baseX = (r.right * 4 + CStartupDialog::kWidthDu - 1) / CStartupDialog::kWidthDu;
+            baseY = (r.bottom * 8 + CStartupDialog::kHeightDu - 1) / CStartupDialog::kHeightDu;
+        }
+        // A press in one pass, the release in a later one, as a hand does.
+        auto button = [&](int id, bool down) {
+            auto [x, y] = Centre(id, baseX, baseY);
+            platform::ReplayButton(hwnd, 1, down, x, y);
+        };
+        const int steps[] = {D::kRadioWindow, D::kCheckVSync, D::kButtonStart};
+        for (int i = 0; i < 3; ++i) {
+            if (pass == 3 + i * 6) button(steps[i], true);
+            if (pass == 6 + i * 6) button(steps[i], false);
+        }
+        if (pass > 200) platform::ReplayClose(hwnd);  // the clicks were missed
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(settings.screenMode, 2);
+    EXPECT_EQ(settings.vsyncWait, 1);
+}
+
+TEST_F(StartupDialogWindowRun, ClosingAndTheQuitRequestAnswerSixteen) {
+    for (bool quit : {false, true}) {
+        STARTUPSETTINGS settings;
+        CStartupDialog dialog(settings, Offering({0, 1, 2}));
+        ASSERT_EQ(dialog.OnInitDialog(), 0);
+        const int result = CStartupDialogWindow(dialog).Run([&](platform::WindowHandle hwnd, int pass) {
+            if (pass == 2) quit ? platform::ReplayQuit() : platform::ReplayClose(hwnd);
+        });
+        EXPECT_EQ(result, 16);
+    }
 }
 
 }  // namespace

@@ -29,21 +29,22 @@ bool ReplayMouseMove(WindowHandle hwnd, int x, int y) {
     return Push(e);
 }
 
-bool ReplayClick(WindowHandle hwnd, int button, int x, int y) {
+bool ReplayButton(WindowHandle hwnd, int button, bool down, int x, int y) {
     const std::uint32_t id = IdOf(hwnd);
     if (!id || !ReplayMouseMove(hwnd, x, y)) return false;
-    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = id;
-        e.button.button = static_cast<Uint8>(button);
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        if (!Push(e)) return false;
-    }
-    return true;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = id;
+    e.button.button = static_cast<Uint8>(button);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return Push(e);
+}
+
+bool ReplayClick(WindowHandle hwnd, int button, int x, int y) {
+    return ReplayButton(hwnd, button, true, x, y) && ReplayButton(hwnd, button, false, x, y);
 }
 
 bool ReplayKey(WindowHandle hwnd, unsigned vk) {

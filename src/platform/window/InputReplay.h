@@ -9,6 +9,8 @@ namespace platform {
 
 // The pointer to (x, y) of the client area.
 bool ReplayMouseMove(WindowHandle hwnd, int x, int y);
+// A press or a release of a button (1 left, 3 right) at (x, y).
+bool ReplayButton(WindowHandle hwnd, int button, bool down, int x, int y);
 // A press and release of a button (1 left, 3 right) at (x, y).
 bool ReplayClick(WindowHandle hwnd, int button, int x, int y);
 // A press and release of the key of a virtual key.

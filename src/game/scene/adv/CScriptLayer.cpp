@@ -10,6 +10,7 @@
 #include "scene/adv/CLayerDrawBG.h"
 #include "scene/adv/CLayerDrawBG2.h"
 #include "scene/adv/CLayerDrawColor.h"
+#include "scene/adv/CLayerDrawEffect.h"
 #include "scene/adv/CLayerDrawSnapShot.h"
 #include "scene/adv/CLayerDrawSprite.h"
 #include "scene/adv/CLayerDrawStand.h"
@@ -170,19 +171,13 @@ int CScriptLayer::LoadAnimation(int row, int loopMode) {
     return 0;
 }
 
-namespace {
-void ReportEffectsMissing(int effect) {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
-    LogMessage(QEL_HERE, 0, SJIS("レイヤーエフェクトはまだありません %d"), effect);
-}
-}  // namespace
-
-int CScriptLayer::CreateEffect(int effect, const CDataTag*) {
+int CScriptLayer::CreateEffect(int effect, const CDataTag* arguments) {
     ResetDrawer();
-    ReportEffectsMissing(effect);
-    return 1;
+    auto host = std::make_shared<CLayerDrawEffect>();
+    host->CreateLayerEffect(effect, arguments ? *arguments : CDataTag());
+    drawer_ = host;
+    kind_ = kEffect;
+    return 0;
 }
 
 void CScriptLayer::SetPosition(float x, float y, int frames) {
@@ -507,7 +502,7 @@ void CScriptLayer::Restore(const CDataTag& tag, int first) {
             drawer = std::make_shared<CLayerDrawBG2>();
             break;
         case kEffect:
-            ReportEffectsMissing(TagInt(tag, at(50)));
+            drawer = std::make_shared<CLayerDrawEffect>();
             break;
         // Snapshots hold nothing that could be restored.
         default:
@@ -520,4 +515,8 @@ void CScriptLayer::Restore(const CDataTag& tag, int first) {
     } else if (kind == kSnapShot) {
         kind_ = kind;
     }
+    // An effect resumes at the frame it had reached: its updates are
+    // replayed (the counter was bounded above).
+    if (kind == kEffect && drawer)
+        for (int i = 0; i < frameCounter_; ++i) drawer->Update();
 }

@@ -58,8 +58,9 @@ public:
     int CreateSnapShot(const std::shared_ptr<QelSDK::CTextuerTemporary>& textuer, bool shiftFix);
     int LoadSprite(const std::string& path);
     int LoadAnimation(int row, int loopMode);
-    // Layer effects are not built yet: the layer is left without a drawer
-    // and that is reported once per process. Answers 1.
+    // Kind 5: the effect host with the numbered effect made from the
+    // arguments (a failed make is reported and the host draws nothing, but
+    // keeps number and arguments for the resume data). Answers 0.
     int CreateEffect(int effect, const QelSDK::CDataTag* arguments);
     void ResetDrawer();
     // Hands the layer a drawer made elsewhere (the layer-effect host).

@@ -1,0 +1,73 @@
+#pragma once
+// The layer-effect fixture: a scratch game folder with the effects'
+// pictures, a device over the recording driver, the default adventure
+// camera set, and random numbers seeded. Frames run as the scene runs
+// them: Update, then Draw.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../../tools/DemoPictures.h"
+#include "LogCapture.h"
+#include "QelSDK/Auxiliary/QelRandom.h"
+#include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
+#include "QelSDK/Graphic/QelCamera.h"
+#include "QelSDK/Graphic/QelRenderDevice.h"
+#include "QelTestSupport.h"
+#include "RecordingVideoCardDriver.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffectBase.h"
+
+namespace qeltest {
+
+class EffectFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QelSDK::SetImageFileFactory(std::make_shared<QelSDK::CImageFileFactory>());
+        QelSDK::RENDERDEVICEPARAM p;
+        p.screenMode = 2;
+        ASSERT_EQ(device.Create(driver, &p), 0);
+        camera.Set2D(640, 480, 1, 1000);
+        device.SetCamera(camera);
+        QelSDK::RandSeed(1234);
+        driver->draws.clear();
+        driver->ClearCalls();
+    }
+    void TearDown() override { QelSDK::SetImageFileFactory(nullptr); }
+
+    // A picture of the given size below the folder ('/' between parts).
+    void WritePicture(const std::string& path, int width, int height) {
+        demo::Canvas c(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) c.Set(x, y, {255, 255, 255, 255});
+        auto image = c.ToImage();
+        // Saved under a plain name, then moved: the path may hold UTF-8
+        // names, which the engine's own file layer would read as CP932.
+        ASSERT_TRUE(image && image->Save("picture.tmp") == 0) << path;
+        dir.WriteFile(path, "");
+        std::filesystem::rename(dir.Path() / "picture.tmp", dir.Path() / path);
+    }
+    // The pictures of effects 001-003 and the mist.
+    void WriteMistPictures() {
+        WritePicture("adv/effect/kiri/shippo.png", 256, 350);
+        WritePicture("adv/effect/kiri/Wa.png", 128, 128);
+        WritePicture("adv/effect/kiri/maru.png", 64, 16);
+    }
+    // One frame as the scene runs it; the draws it made.
+    std::vector<RecordedDraw> Frame(CLayerDrawEffectBase& effect) {
+        effect.Update();
+        driver->draws.clear();
+        effect.Draw(device);
+        return driver->draws;
+    }
+
+    ScratchDir dir;
+    MessageBoxAnswer boxes{7};  // IDNO: reports go on
+    std::shared_ptr<RecordingDriver> driver = std::make_shared<RecordingDriver>();
+    QelSDK::CRenderDevice device;
+    QelSDK::CCamera camera;
+};
+
+}  // namespace qeltest
