@@ -29,7 +29,8 @@ int Run(const std::uint8_t* data, std::size_t size) {
                 if (i >= count) __builtin_trap();
         }
     }
-    for (int m = 0; m < parser.GetMaterialCount(); ++m) parser.GetMaterial(static_cast<unsigned>(m));
+    for (int m = 0; m < parser.GetMaterialCount(); ++m)
+        parser.GetMaterial(static_cast<unsigned>(m));
     return 0;
 }
 

@@ -26,8 +26,10 @@ void RemoveFolder() {
 }
 
 void Visit(QelSDK::ISceneItem& item, float time) {
-    if (item.kind == QelSDK::ISceneItem::kBone) static_cast<QelSDK::CSceneItemBoneLW&>(item).GetInverseRestMatrix();
-    if (item.kind == QelSDK::ISceneItem::kCamera) static_cast<QelSDK::CSceneItemCameraLW&>(item).GetViewMatrix(time);
+    if (item.kind == QelSDK::ISceneItem::kBone)
+        static_cast<QelSDK::CSceneItemBoneLW&>(item).GetInverseRestMatrix();
+    if (item.kind == QelSDK::ISceneItem::kCamera)
+        static_cast<QelSDK::CSceneItemCameraLW&>(item).GetViewMatrix(time);
     item.motion->GetRotationMatrix(time);
     item.motion->GetScaleMatrix(time);
     item.motion->GetTranslationMatrix(time);

@@ -25,7 +25,8 @@ public:
         return *this;
     }
     LwoBytes& U4(std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
         return *this;
     }
     LwoBytes& F4(float f) {
@@ -68,7 +69,11 @@ inline Bytes LwoForm(const std::vector<Bytes>& chunks, const char* type = "LWO2"
     LwoBytes body;
     body.Id(type);
     for (const Bytes& c : chunks) body.Raw(c);
-    return LwoBytes().Id("FORM").U4(static_cast<std::uint32_t>(body.Get().size())).Raw(body.Get()).Get();
+    return LwoBytes()
+        .Id("FORM")
+        .U4(static_cast<std::uint32_t>(body.Get().size()))
+        .Raw(body.Get())
+        .Get();
 }
 
 inline Bytes Layr(unsigned number, const std::string& name = "", int parent = -1) {
@@ -84,7 +89,8 @@ inline Bytes Pnts(const std::vector<std::array<float, 3>>& points) {
     return Chunk("PNTS", b.Get());
 }
 
-inline Bytes Pols(const std::vector<std::vector<std::uint32_t>>& polygons, const char* type = "FACE") {
+inline Bytes Pols(const std::vector<std::vector<std::uint32_t>>& polygons,
+                  const char* type = "FACE") {
     LwoBytes b;
     b.Id(type);
     for (const auto& polygon : polygons) {
@@ -95,7 +101,8 @@ inline Bytes Pols(const std::vector<std::vector<std::uint32_t>>& polygons, const
 }
 
 // {polygon, tag} pairs.
-inline Bytes Ptag(const char* type, const std::vector<std::pair<std::uint32_t, unsigned>>& entries) {
+inline Bytes Ptag(const char* type,
+                  const std::vector<std::pair<std::uint32_t, unsigned>>& entries) {
     LwoBytes b;
     b.Id(type);
     for (const auto& [polygon, tag] : entries) b.VX(polygon).U2(tag);
@@ -148,7 +155,9 @@ inline Bytes Surf(const std::string& name, const std::vector<Bytes>& subChunks) 
     for (const Bytes& s : subChunks) b.Raw(s);
     return Chunk("SURF", b.Get());
 }
-inline Bytes SurfFloat(const char* id, float value) { return SubChunk(id, LwoBytes().F4(value).U2(0).Get()); }
+inline Bytes SurfFloat(const char* id, float value) {
+    return SubChunk(id, LwoBytes().F4(value).U2(0).Get());
+}
 inline Bytes SurfColor(float r, float g, float b) {
     return SubChunk("COLR", LwoBytes().F4(r).F4(g).F4(b).U2(0).Get());
 }
@@ -173,17 +182,21 @@ inline Bytes SmallLwo() {
     return LwoForm({Tags({"A", "B"}), Layr(0, "body"),
                     Pnts({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
                     Pols({{0, 1, 2}, {0, 2, 3}}), Ptag("SURF", {{0, 0}, {1, 1}}),
-                    VmapUv("uv", {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 0, 1}}),
-                    Clip(1, "skin.bmp"), Surf("A", {SurfFloat("DIFF", 0.8f), SurfBlock("COLR", 1)}),
+                    VmapUv("uv", {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 0, 1}}), Clip(1, "skin.bmp"),
+                    Surf("A", {SurfFloat("DIFF", 0.8f), SurfBlock("COLR", 1)}),
                     Surf("B", {SurfColor(1, 0, 0)})});
 }
 
 // A skinned layer: two bones "root" and "arm" with weight maps.
 inline Bytes SkinnedLwo(float w0, float w1, bool uv) {
-    std::vector<Bytes> chunks = {Tags({"root", "arm", "wroot", "warm"}), Layr(0),
-                                 Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Pols({{0, 1, 2}}),
-                                 Pols({{0, 1}, {1, 2}}, "BONE"), Ptag("BONE", {{0, 0}, {1, 1}}),
-                                 Ptag("BNWT", {{0, 2}, {1, 3}}), VmapWeight("wroot", {{0, w0}}),
+    std::vector<Bytes> chunks = {Tags({"root", "arm", "wroot", "warm"}),
+                                 Layr(0),
+                                 Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                 Pols({{0, 1, 2}}),
+                                 Pols({{0, 1}, {1, 2}}, "BONE"),
+                                 Ptag("BONE", {{0, 0}, {1, 1}}),
+                                 Ptag("BNWT", {{0, 2}, {1, 3}}),
+                                 VmapWeight("wroot", {{0, w0}}),
                                  VmapWeight("warm", {{0, w1}})};
     if (uv) chunks.push_back(VmapUv("uv", {{0, 0.5f, 0.25f}}));
     return LwoForm(chunks);
@@ -203,7 +216,8 @@ struct MqoObject {
     std::vector<MqoFace> faces;
 };
 
-inline std::string MqoText(const std::vector<std::string>& materialLines, const std::vector<MqoObject>& objects) {
+inline std::string MqoText(const std::vector<std::string>& materialLines,
+                           const std::vector<MqoObject>& objects) {
     std::string t = "Metasequoia Document\r\nFormat Text Ver 1.0\r\n\r\n";
     t += "Scene {\r\n\tpos 0 0 1500\r\n\tdirlights 1 {\r\n\t\tlight {\r\n\t\t}\r\n\t}\r\n}\r\n";
     if (!materialLines.empty()) {
@@ -249,10 +263,11 @@ inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.
 
 // One material with a texture and one object of two triangles.
 inline std::string SmallMqo() {
-    return MqoText({"\"skin\" col(1 1 1 1) dif(0.8) amb(0.6) emi(0) spc(0) power(5) tex(\"skin.bmp\")"},
-                   {{"body",
-                     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
-                     {{{0, 1, 2}, 0, {0, 0, 1, 0, 1, 1}}, {{0, 2, 3}, 0, {0, 0, 1, 1, 0, 1}}}}});
+    return MqoText(
+        {"\"skin\" col(1 1 1 1) dif(0.8) amb(0.6) emi(0) spc(0) power(5) tex(\"skin.bmp\")"},
+        {{"body",
+          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+          {{{0, 1, 2}, 0, {0, 0, 1, 0, 1, 1}}, {{0, 2, 3}, 0, {0, 0, 1, 1, 0, 1}}}}});
 }
 
 }  // namespace qeltest::model

@@ -60,14 +60,14 @@ TEST_P(CustomVertexDesc, Layout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CustomVertexDesc,
-    ::testing::Values(DescCase{10, 28, 0, 24, -1, -1, 12, -1, -1}, DescCase{11, 36, 0, 24, -1, -1, 12, 28, -1},
-                      DescCase{13, 32, 0, 28, -1, 12, 16, -1, 1}, DescCase{14, 36, 0, 32, 12, 16, 20, -1, 2},
-                      DescCase{15, 40, 0, 36, 12, 20, 24, -1, 3}, DescCase{16, 44, 0, 40, 12, 24, 28, -1, 4},
-                      DescCase{17, 40, 0, 28, -1, 12, 16, 32, 1}, DescCase{18, 44, 0, 32, 12, 16, 20, 36, 2},
-                      DescCase{19, 48, 0, 36, 12, 20, 24, 40, 3}, DescCase{20, 52, 0, 40, 12, 24, 28, 44, 4},
-                      // A stride but no layout.
-                      DescCase{12, 44, -1, -1, -1, -1, -1, -1, -1},
-                      DescCase{-1, 0, -1, -1, -1, -1, -1, -1, -1}));
+    ::testing::Values(
+        DescCase{10, 28, 0, 24, -1, -1, 12, -1, -1}, DescCase{11, 36, 0, 24, -1, -1, 12, 28, -1},
+        DescCase{13, 32, 0, 28, -1, 12, 16, -1, 1}, DescCase{14, 36, 0, 32, 12, 16, 20, -1, 2},
+        DescCase{15, 40, 0, 36, 12, 20, 24, -1, 3}, DescCase{16, 44, 0, 40, 12, 24, 28, -1, 4},
+        DescCase{17, 40, 0, 28, -1, 12, 16, 32, 1}, DescCase{18, 44, 0, 32, 12, 16, 20, 36, 2},
+        DescCase{19, 48, 0, 36, 12, 20, 24, 40, 3}, DescCase{20, 52, 0, 40, 12, 24, 28, 44, 4},
+        // A stride but no layout.
+        DescCase{12, 44, -1, -1, -1, -1, -1, -1, -1}, DescCase{-1, 0, -1, -1, -1, -1, -1, -1, -1}));
 
 TEST(CustomVertexDesc, ReportsCounted) {
     qeltest::MessageBoxAnswer no(7);

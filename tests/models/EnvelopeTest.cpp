@@ -16,7 +16,8 @@ namespace {
 // The envelope block of a scene text.
 LWSLINE Block(const std::string& text) {
     const std::string all = "x\r\n" + text;
-    const LWSLINE root = CSceneRenderFileLightWaveScene::ParseText(std::vector<std::uint8_t>(all.begin(), all.end()));
+    const LWSLINE root = CSceneRenderFileLightWaveScene::ParseText(
+        std::vector<std::uint8_t>(all.begin(), all.end()));
     for (const LWSLINE& line : root.children)
         if (line.keyword == "Envelope") return line;
     return LWSLINE();
@@ -53,13 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LinearBehaviours,
     ::testing::Values(EvalCase{1, 1, 0.5f, 5}, EvalCase{1, 1, 1, 10}, EvalCase{1, 1, 0, 0},
                       // After the end: constant, reset, repeat, offset repeat, linear.
-                      EvalCase{1, 1, 3, 10}, EvalCase{1, 0, 3, 0}, EvalCase{1, 2, 1.5f, 5}, EvalCase{1, 4, 1.5f, 15},
-                      EvalCase{1, 5, 3, 30},
+                      EvalCase{1, 1, 3, 10}, EvalCase{1, 0, 3, 0}, EvalCase{1, 2, 1.5f, 5},
+                      EvalCase{1, 4, 1.5f, 15}, EvalCase{1, 5, 3, 30},
                       // Oscillate: 1.25 lies in the second period, mirrored to 0.75.
                       EvalCase{1, 3, 1.25f, 7.5f}, EvalCase{1, 3, 2.25f, 2.5f},
                       // Before the start.
                       EvalCase{0, 1, -1, 0}, EvalCase{1, 1, -1, 0}, EvalCase{2, 1, -0.25f, 7.5f},
-                      EvalCase{4, 1, -0.5f, -5}, EvalCase{5, 1, -1, -10}, EvalCase{3, 1, -0.25f, 2.5f},
+                      EvalCase{4, 1, -0.5f, -5}, EvalCase{5, 1, -1, -10},
+                      EvalCase{3, 1, -0.25f, 2.5f},
                       // A behaviour outside 1-5 reads as reset.
                       EvalCase{9, 9, 3, 0}));
 
@@ -78,7 +80,8 @@ TEST_F(EnvelopeTest, ShapeCodes) {
     for (int i = 0; i < 8; ++i) keys.push_back({0, float(i), codes[i]});
     const ENVELOPECHANNEL& ch = Channel(keys);
     ASSERT_EQ(ch.keys.size(), 8u);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(ch.keys[static_cast<std::size_t>(i)].shape, shapes[i]) << codes[i];
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(ch.keys[static_cast<std::size_t>(i)].shape, shapes[i]) << codes[i];
 }
 
 TEST_F(EnvelopeTest, StepAndNoKeysAndOneKey) {
@@ -94,7 +97,8 @@ TEST_F(EnvelopeTest, TcbWithZeroParametersIsCatmullRom) {
     const float out = (5.0f - 0.0f) * (3.0f - 1.0f) / (3.0f - 0.0f);
     const float in = 5.0f - 1.0f;
     const float t = 0.25f;
-    const float h2 = 3 * t * t - 2 * t * t * t, h1 = 1 - h2, h3 = t * t * t - 2 * t * t + t, h4 = t * t * t - t * t;
+    const float h2 = 3 * t * t - 2 * t * t * t, h1 = 1 - h2, h3 = t * t * t - 2 * t * t + t,
+                h4 = t * t * t - t * t;
     EXPECT_NEAR(ch.Evaluate(1.5f), h1 * 1 + h2 * 5 + h3 * out + h4 * in, 1e-5f);
 }
 
@@ -105,7 +109,8 @@ TEST_F(EnvelopeTest, HermiteTangentsFromTheKeys) {
     Key b{1, 1, 1};
     b.p[3] = -1;
     const float t = 0.5f;
-    const float h2 = 3 * t * t - 2 * t * t * t, h3 = t * t * t - 2 * t * t + t, h4 = t * t * t - t * t;
+    const float h2 = 3 * t * t - 2 * t * t * t, h3 = t * t * t - 2 * t * t + t,
+                h4 = t * t * t - t * t;
     EXPECT_NEAR(Channel({a, b}).Evaluate(0.5f), h2 * 1 + h3 * 2 + h4 * -1, 1e-6f);
 }
 
@@ -129,8 +134,10 @@ TEST_F(EnvelopeTest, BezierSpansEnd) {
 TEST_F(EnvelopeTest, EqualKeyTimesGiveFiniteValues) {
     for (int code : {0, 1, 3, 4, 5})
         for (int post : {0, 1, 2, 3, 4, 5}) {
-            const ENVELOPECHANNEL& ch = Channel({{0, 1, code}, {10, 1, code}, {20, 1, code}}, post, post);
-            for (float time : {-1.0f, 0.0f, 1.0f, 1.5f, 3.0f}) EXPECT_TRUE(std::isfinite(ch.Evaluate(time))) << code;
+            const ENVELOPECHANNEL& ch =
+                Channel({{0, 1, code}, {10, 1, code}, {20, 1, code}}, post, post);
+            for (float time : {-1.0f, 0.0f, 1.0f, 1.5f, 3.0f})
+                EXPECT_TRUE(std::isfinite(ch.Evaluate(time))) << code;
         }
     const ENVELOPECHANNEL& ch = Channel({{0, 0}, {10, 1}, {20, 1}}, 5, 5);
     EXPECT_FLOAT_EQ(ch.Evaluate(1), 10);  // the last pair around the time starts there

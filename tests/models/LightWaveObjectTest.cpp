@@ -30,12 +30,9 @@ TEST_F(LightWaveObject, ProbeTable) {
     Bytes notForm = lwo;
     notForm[0] = 'X';
     const ProbeCase cases[] = {
-        {"empty", {}, 2},
-        {"11 bytes", Bytes(lwo.begin(), lwo.begin() + 11), 2},
-        {"lwo2", lwo, 0},
-        {"another form type", other, 4},
-        {"not a form", notForm, 3},
-        {"a Metasequoia text", ToBytes(SmallMqo()), 3},
+        {"empty", {}, 2},           {"11 bytes", Bytes(lwo.begin(), lwo.begin() + 11), 2},
+        {"lwo2", lwo, 0},           {"another form type", other, 4},
+        {"not a form", notForm, 3}, {"a Metasequoia text", ToBytes(SmallMqo()), 3},
     };
     for (const ProbeCase& c : cases) EXPECT_EQ(parser.Probe(c.bytes), c.result) << c.name;
 }
@@ -82,23 +79,26 @@ TEST_F(LightWaveObject, ClipWithoutStillGivesNoTexture) {
     EXPECT_EQ(parser.Clips()[0].fileName, "");
     EXPECT_EQ(parser.GetMaterial(0).textureName, "");
     // A block on another channel, or a clip of another index, names none.
-    parser.Load(LwoForm({Clip(3, "a.bmp"), Surf("A", {SurfBlock("BUMP", 3)}), Surf("B", {SurfBlock("COLR", 4)})}));
+    parser.Load(LwoForm(
+        {Clip(3, "a.bmp"), Surf("A", {SurfBlock("BUMP", 3)}), Surf("B", {SurfBlock("COLR", 4)})}));
     EXPECT_EQ(parser.GetMaterial(0).textureName, "");
     EXPECT_EQ(parser.GetMaterial(1).textureName, "");
 }
 
 TEST_F(LightWaveObject, SurfacesAbaGiveThreeLists) {
-    const Built b = Build(LwoForm({Tags({"A", "B"}), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                   Pols({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}),
-                                   Ptag("SURF", {{0, 0}, {1, 1}, {2, 0}}), Surf("A", {}), Surf("B", {})}));
+    const Built b =
+        Build(LwoForm({Tags({"A", "B"}), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                       Pols({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}),
+                       Ptag("SURF", {{0, 0}, {1, 1}, {2, 0}}), Surf("A", {}), Surf("B", {})}));
     ASSERT_EQ(b.result, 0);
     EXPECT_EQ(b.Materials(), (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(b.Format(), 10);
 }
 
 TEST_F(LightWaveObject, UntaggedAndUnknownSurfacesAreNone) {
-    const Built b = Build(LwoForm({Tags({"A", "Z"}), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                   Pols({{0, 1, 2}, {0, 1, 2}}), Ptag("SURF", {{1, 1}}), Surf("A", {})}));
+    const Built b =
+        Build(LwoForm({Tags({"A", "Z"}), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                       Pols({{0, 1, 2}, {0, 1, 2}}), Ptag("SURF", {{1, 1}}), Surf("A", {})}));
     EXPECT_EQ(b.Materials(), (std::vector<int>{65535}));
 }
 
@@ -116,15 +116,8 @@ struct InfluenceCase {
     int format;
 };
 
-class LightWaveInfluences : public LightWaveObject, public ::testing::WithParamInterface<InfluenceCase> {};
-
-// prefix followed by i ("bone3"); appended rather than built with a literal
-// plus a temporary, which GCC 12 flags with a false -Wrestrict.
-std::string Numbered(const char* prefix, int i) {
-    std::string name(prefix);
-    name += std::to_string(i);
-    return name;
-}
+class LightWaveInfluences : public LightWaveObject,
+                            public ::testing::WithParamInterface<InfluenceCase> {};
 
 // A point weighted by n bones, with and without a UV map.
 Bytes InfluencedLwo(int n, bool uv) {
@@ -133,13 +126,16 @@ Bytes InfluencedLwo(int n, bool uv) {
     std::vector<Bytes> maps;
     for (int i = 0; i < n; ++i) {
         boneTags.push_back({static_cast<std::uint32_t>(i), static_cast<unsigned>(tags.size())});
-        tags.push_back(Numbered("bone", i));
+        const std::string number = std::to_string(i);
+        tags.push_back(std::string("bone").append(number));
         weightTags.push_back({static_cast<std::uint32_t>(i), static_cast<unsigned>(tags.size())});
-        tags.push_back(Numbered("w", i));
-        maps.push_back(VmapWeight(Numbered("w", i), {{0, 0.5f}}));
+        const std::string weightMap = std::string("w").append(number);
+        tags.push_back(weightMap);
+        maps.push_back(VmapWeight(weightMap, {{0, 0.5f}}));
     }
     std::vector<std::vector<std::uint32_t>> bonePolys(static_cast<std::size_t>(n), {0, 1});
-    std::vector<Bytes> chunks = {Tags(tags), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Pols({{0, 1, 2}})};
+    std::vector<Bytes> chunks = {Tags(tags), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                 Pols({{0, 1, 2}})};
     if (n > 0) {
         chunks.push_back(Pols(bonePolys, "BONE"));
         chunks.push_back(Ptag("BONE", boneTags));
@@ -176,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LightWaveInfluences,
                                            InfluenceCase{2, false, 14}, InfluenceCase{2, true, 18},
                                            InfluenceCase{3, false, 15}, InfluenceCase{3, true, 19},
                                            InfluenceCase{4, false, 16}, InfluenceCase{4, true, 20},
-                                           InfluenceCase{5, false, -1}, InfluenceCase{5, true, -1}));
+                                           InfluenceCase{5, false, -1},
+                                           InfluenceCase{5, true, -1}));
 
 TEST_F(LightWaveObject, WeightsAreNormalisedWithAnImplicitLast) {
     const Built b = Build(SkinnedLwo(0.2f, 0.6f, true));
@@ -196,7 +193,8 @@ TEST_F(LightWaveObject, ZeroWeightsContributeNothing) {
 }
 
 TEST_F(LightWaveObject, WeightsWithoutBoneListsHaveNoInfluences) {
-    const Built b = Build(LwoForm({Tags({"w"}), Layr(0), Pnts({{0, 0, 0}}), VmapWeight("w", {{0, 1.0f}})}));
+    const Built b =
+        Build(LwoForm({Tags({"w"}), Layr(0), Pnts({{0, 0, 0}}), VmapWeight("w", {{0, 1.0f}})}));
     ASSERT_EQ(b.result, 0);
     EXPECT_EQ(b.Format(), 10);
     EXPECT_EQ(no.Count(), 1);  // "ウェイトマップが不正です"
@@ -221,9 +219,10 @@ TEST_F(LightWaveObject, PolygonUvSplitsOnlyItsGroupsPolygons) {
 TEST_F(LightWaveObject, ShortPolygonsAreSkippedKeepingNumbers) {
     // Polygon 0 has two points; the SURF tag of polygon 1 still reaches
     // polygon 1.
-    const Built b = Build(LwoForm({Tags({"A", "B"}), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                   Pols({{0, 1}, {0, 1, 2}, {2, 1, 0, 0}}), Ptag("SURF", {{1, 1}, {2, 0}}),
-                                   Surf("A", {}), Surf("B", {})}));
+    const Built b =
+        Build(LwoForm({Tags({"A", "B"}), Layr(0), Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                       Pols({{0, 1}, {0, 1, 2}, {2, 1, 0, 0}}), Ptag("SURF", {{1, 1}, {2, 0}}),
+                       Surf("A", {}), Surf("B", {})}));
     ASSERT_EQ(b.result, 0);
     EXPECT_EQ(b.Materials(), (std::vector<int>{1, 0}));
     EXPECT_EQ(b.Indices(1), (std::vector<std::uint16_t>{2, 1, 0}));
@@ -233,7 +232,8 @@ TEST_F(LightWaveObject, ShortPolygonsAreSkippedKeepingNumbers) {
 TEST_F(LightWaveObject, LayersByNumber) {
     // Layer 2 first grows the vector; a later LAYR 0 is stored (0 was
     // made by growing... and is below the count, so not replaced).
-    parser.Load(LwoForm({Layr(2, "two"), Pnts({{0, 0, 0}}), Layr(0, "zero"), Pnts({{1, 1, 1}, {2, 2, 2}})}));
+    parser.Load(LwoForm(
+        {Layr(2, "two"), Pnts({{0, 0, 0}}), Layr(0, "zero"), Pnts({{1, 1, 1}, {2, 2, 2}})}));
     ASSERT_EQ(parser.GetLayerCount(), 3);
     EXPECT_EQ(parser.Layers()[2].name, "two");
     EXPECT_EQ(parser.Layers()[0].name, "");
@@ -264,27 +264,35 @@ TEST_F(LightWaveObject, HostileFilesBuildSafely) {
     const Bytes pnts = Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     Bytes hugeChunk = LwoForm({layer, pnts});
     // A chunk size near 2^32 must not wrap past the end.
-    hugeChunk[12 + 4] = 0xFF, hugeChunk[12 + 5] = 0xFF, hugeChunk[12 + 6] = 0xFF, hugeChunk[12 + 7] = 0xF8;
+    hugeChunk[12 + 4] = 0xFF, hugeChunk[12 + 5] = 0xFF, hugeChunk[12 + 6] = 0xFF,
+                   hugeChunk[12 + 7] = 0xF8;
     Bytes hugeForm = LwoForm({layer, pnts, Pols({{0, 1, 2}})});
     hugeForm[4] = hugeForm[5] = hugeForm[6] = hugeForm[7] = 0xFF;
     const HostileCase cases[] = {
         {"chunk size near 2^32", hugeChunk},
         {"form size past the end", hugeForm},
-        {"geometry before any layer", LwoForm({pnts, Pols({{0, 1, 2}}), Ptag("SURF", {{0, 0}}), VmapUv("u", {{0, 1, 1}})})},
+        {"geometry before any layer",
+         LwoForm({pnts, Pols({{0, 1, 2}}), Ptag("SURF", {{0, 0}}), VmapUv("u", {{0, 1, 1}})})},
         {"tags before any polygons", LwoForm({layer, pnts, Ptag("SURF", {{0, 0}})})},
         {"point numbers outside", LwoForm({layer, pnts, Pols({{0, 1, 70000}, {3, 4, 5}})})},
         {"polygon and tag numbers outside",
-         LwoForm({Tags({"A"}), layer, pnts, Pols({{0, 1, 2}}), Ptag("SURF", {{9, 0}, {0, 9}}), Surf("A", {})})},
+         LwoForm({Tags({"A"}), layer, pnts, Pols({{0, 1, 2}}), Ptag("SURF", {{9, 0}, {0, 9}}),
+                  Surf("A", {})})},
         {"uv and weight points outside",
-         LwoForm({layer, pnts, Pols({{0, 1, 2}}), VmapUv("u", {{99, 0, 0}}), VmadUv("u", {{99, 0, 0, 0}, {0, 99, 0, 0}})})},
-        {"bone tags outside", LwoForm({Tags({"a"}), layer, pnts, Pols({{0, 1}}, "BONE"), Ptag("BONE", {{0, 7}}),
-                                       Ptag("BNWT", {{0, 0}}), VmapWeight("a", {{1, 1.0f}})})},
-        {"weights cancelling", LwoForm({Tags({"b", "w", "c", "v"}), layer, pnts, Pols({{0, 1}, {0, 1}}, "BONE"),
-                                        Ptag("BONE", {{0, 0}, {1, 2}}), Ptag("BNWT", {{0, 1}, {1, 3}}),
-                                        VmapWeight("w", {{0, 0.5f}}), VmapWeight("v", {{0, -0.5f}})})},
-        {"unknown polygon type", LwoForm({layer, pnts, Pols({{0, 1, 2}}, "XXXX"), Ptag("SURF", {{0, 0}})})},
+         LwoForm({layer, pnts, Pols({{0, 1, 2}}), VmapUv("u", {{99, 0, 0}}),
+                  VmadUv("u", {{99, 0, 0, 0}, {0, 99, 0, 0}})})},
+        {"bone tags outside",
+         LwoForm({Tags({"a"}), layer, pnts, Pols({{0, 1}}, "BONE"), Ptag("BONE", {{0, 7}}),
+                  Ptag("BNWT", {{0, 0}}), VmapWeight("a", {{1, 1.0f}})})},
+        {"weights cancelling",
+         LwoForm({Tags({"b", "w", "c", "v"}), layer, pnts, Pols({{0, 1}, {0, 1}}, "BONE"),
+                  Ptag("BONE", {{0, 0}, {1, 2}}), Ptag("BNWT", {{0, 1}, {1, 3}}),
+                  VmapWeight("w", {{0, 0.5f}}), VmapWeight("v", {{0, -0.5f}})})},
+        {"unknown polygon type",
+         LwoForm({layer, pnts, Pols({{0, 1, 2}}, "XXXX"), Ptag("SURF", {{0, 0}})})},
         {"unterminated string", LwoForm({Chunk("TAGS", {'a', 'b', 'c'})})},
-        {"sub-chunk size past the surface", LwoForm({Chunk("SURF", {'A', 0, 0, 0, 'D', 'I', 'F', 'F', 0xFF, 0xFF})})},
+        {"sub-chunk size past the surface",
+         LwoForm({Chunk("SURF", {'A', 0, 0, 0, 'D', 'I', 'F', 'F', 0xFF, 0xFF})})},
         {"clip cut short", LwoForm({Chunk("CLIP", {0, 0})})},
         {"layer number 65535", LwoForm({Layr(65535), pnts, Pols({{0, 1, 2}})})},
         {"24-bit indices", LwoForm({layer, pnts, Pols({{0xFFFFFF, 1, 2}})})},
@@ -302,7 +310,8 @@ TEST_F(LightWaveObject, TruncationSweep) {
     for (const Bytes* file : {&whole, &small})
         for (std::size_t n = 0; n <= file->size(); ++n) {
             CModelFileParserLightWaveObject p;
-            BuildEverything(p, Bytes(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(n)));
+            BuildEverything(p,
+                            Bytes(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(n)));
         }
 }
 

@@ -33,7 +33,9 @@ protected:
         SetImageFileFactory(nullptr);
         SetVideoCardDriver(nullptr);
     }
-    void Write(const std::string& path, const Bytes& bytes) { dir.WriteFile(path, std::string(bytes.begin(), bytes.end())); }
+    void Write(const std::string& path, const Bytes& bytes) {
+        dir.WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    }
     void WriteBmp(const std::string& path) {
         qeltest::image::BmpRecipe recipe;
         recipe.width = 4;
@@ -46,8 +48,9 @@ protected:
     static std::vector<std::uint8_t> Bytes(const std::shared_ptr<IVertexBuffer>& vb) {
         void* p = nullptr;
         EXPECT_EQ(vb->Lock(&p), 0);
-        std::vector<std::uint8_t> out(static_cast<const std::uint8_t*>(p),
-                                      static_cast<const std::uint8_t*>(p) + vb->GetStride() * vb->GetCount());
+        std::vector<std::uint8_t> out(
+            static_cast<const std::uint8_t*>(p),
+            static_cast<const std::uint8_t*>(p) + vb->GetStride() * vb->GetCount());
         vb->Unlock();
         return out;
     }

@@ -36,7 +36,9 @@ struct Built {
     std::array<float, 3> Normal(int v) const {
         return {Float(v, desc.normal), Float(v, desc.normal + 4), Float(v, desc.normal + 8)};
     }
-    std::array<float, 2> Uv(int v) const { return {Float(v, desc.texture), Float(v, desc.texture + 4)}; }
+    std::array<float, 2> Uv(int v) const {
+        return {Float(v, desc.texture), Float(v, desc.texture + 4)};
+    }
     std::vector<int> Materials() const {
         std::vector<int> m;
         for (const auto& list : data.indices) m.push_back(list->GetMaterial());
@@ -80,7 +82,8 @@ inline void BuildEverything(QelSDK::IModelFileParser& parser, const Bytes& bytes
             ASSERT_EQ(list->GetCount() % 3, 0);
         }
     }
-    for (int m = 0; m < parser.GetMaterialCount(); ++m) parser.GetMaterial(static_cast<unsigned>(m));
+    for (int m = 0; m < parser.GetMaterialCount(); ++m)
+        parser.GetMaterial(static_cast<unsigned>(m));
 }
 
 }  // namespace qeltest::model

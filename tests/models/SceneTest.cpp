@@ -26,10 +26,10 @@ protected:
         SetVideoCardDriver(driver.get());
         SetImageFileFactory(std::make_shared<CImageFileFactory>());
         SetModelFileParserFactory(std::make_shared<CModelFileParserFactory>());
-        const auto lwo = qeltest::model::LwoForm({qeltest::model::Layr(0), qeltest::model::Pnts({{0, 0, 0}}),
-                                                  qeltest::model::Layr(1),
-                                                  qeltest::model::Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                                  qeltest::model::Pols({{0, 1, 2}})});
+        const auto lwo = qeltest::model::LwoForm(
+            {qeltest::model::Layr(0), qeltest::model::Pnts({{0, 0, 0}}), qeltest::model::Layr(1),
+             qeltest::model::Pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+             qeltest::model::Pols({{0, 1, 2}})});
         dir.WriteFile("obj/a.lwo", std::string(lwo.begin(), lwo.end()));
     }
     void TearDown() override {
@@ -71,7 +71,8 @@ TEST_F(SceneTest, ProbeTable) {
     const struct {
         std::string bytes;
         int result;
-    } cases[] = {{"LWSC\r\n3\r\n", 0}, {"LWSC\r\n3", 0}, {"LWSC\r\n4\r\n", 2}, {"LWSC\r", 1}, {"lwsc\r\n3", 2}, {"", 1}};
+    } cases[] = {{"LWSC\r\n3\r\n", 0}, {"LWSC\r\n3", 0}, {"LWSC\r\n4\r\n", 2},
+                 {"LWSC\r", 1},        {"lwsc\r\n3", 2}, {"", 1}};
     for (const auto& c : cases) EXPECT_EQ(scene.Probe(Bytes(c.bytes)), c.result) << c.bytes;
 }
 
@@ -132,17 +133,21 @@ TEST_F(SceneTest, HexDigitANamesTheEleventhEntry) {
 
 TEST_F(SceneTest, BoneParentByBoneNumber) {
     Load(Header() + "AddNullObject o\r\n" + Bone("a", 0, 0, 0, 0, 0, 0) + Parent(0x10000000) +
-         Bone("b", 0, 0, 0, 0, 0, 0) + Parent(0x10000000) + Bone("c", 0, 0, 0, 0, 0, 0) + Parent(0x40010000));
+         Bone("b", 0, 0, 0, 0, 0, 0) + Parent(0x10000000) + Bone("c", 0, 0, 0, 0, 0, 0) +
+         Parent(0x40010000));
     const auto null = Nulls()[0];
     ASSERT_EQ(null->children.size(), 2u);
     ASSERT_EQ(null->children[1]->children.size(), 1u);
-    EXPECT_EQ(std::static_pointer_cast<CSceneItemBoneLW>(null->children[1]->children[0])->GetBoneName(), "c");
+    EXPECT_EQ(
+        std::static_pointer_cast<CSceneItemBoneLW>(null->children[1]->children[0])->GetBoneName(),
+        "c");
     EXPECT_EQ(Roots().size(), 1u);
 }
 
 TEST_F(SceneTest, ChannelNumberCarriesToTheNextItem) {
     Load(Header() + "AddNullObject a\r\nNumChannels 9\r\n" + Envelope(2, {{4, 0}}) +
-         "AddNullObject b\r\nNumChannels 9\r\n{ Envelope\r\n  1\r\n  Key 6 0 3 0 0 0 0 0 0\r\n}\r\n");
+         "AddNullObject b\r\nNumChannels 9\r\n{ Envelope\r\n  1\r\n  Key 6 0 3 0 0 0 0 0 "
+         "0\r\n}\r\n");
     ASSERT_EQ(Nulls().size(), 2u);
     EXPECT_EQ(Nulls()[0]->motion->Evaluate(2, 0), 4);
     EXPECT_EQ(Nulls()[1]->motion->Evaluate(2, 0), 6);
@@ -151,12 +156,14 @@ TEST_F(SceneTest, ChannelNumberCarriesToTheNextItem) {
 
 TEST_F(SceneTest, CameraViewMatrices) {
     Load(Header() + "AddCamera\r\n" + Motion({}) + "AddCamera\r\n" + Motion({5}) + "AddCamera\r\n" +
-         Motion({0, 0, 0, 1.5707964f}) + "AddNullObject up\r\n" + Motion({0, 2, 0}) + "AddCamera\r\n" + Motion({5}) +
-         Parent(0x10000000) + "AddCamera\r\n");
+         Motion({0, 0, 0, 1.5707964f}) + "AddNullObject up\r\n" + Motion({0, 2, 0}) +
+         "AddCamera\r\n" + Motion({5}) + Parent(0x10000000) + "AddCamera\r\n");
     SCENEITEMLIST cameras;
     scene.GetCameras(cameras);
     ASSERT_EQ(cameras.size(), 5u);
-    const auto view = [&](std::size_t i) { return static_cast<CSceneItemCameraLW&>(*cameras[i]).GetViewMatrix(0); };
+    const auto view = [&](std::size_t i) {
+        return static_cast<CSceneItemCameraLW&>(*cameras[i]).GetViewMatrix(0);
+    };
     ExpectNear(Apply(view(0), {1, 2, 3}), {1, 2, 3});
     ExpectNear(Apply(view(1), {5, 0, 0}), {0, 0, 0});
     // Heading 90 degrees looks along +x: that point is straight ahead.
@@ -183,9 +190,10 @@ TEST_F(SceneTest, BoneRestMatrixWithAParentBone) {
 TEST_F(SceneTest, ParentingSafety) {
     // Self, a cycle through a child, missing parents of every type, and an
     // unknown type: the tree stays a tree and every item stays reachable.
-    Load(Header() + "AddNullObject a\r\n" + Parent(0x10000000) + "AddNullObject b\r\n" + Parent(0x10000000) +
-         "AddNullObject c\r\n" + Parent(0x10000001) + "AddNullObject a2\r\n" + Parent(0x10000009) + Parent(0x20000000) +
-         Parent(0x30000000) + Parent(0x40000000) + Parent(0x90000000) + "ParentItem\r\n");
+    Load(Header() + "AddNullObject a\r\n" + Parent(0x10000000) + "AddNullObject b\r\n" +
+         Parent(0x10000000) + "AddNullObject c\r\n" + Parent(0x10000001) + "AddNullObject a2\r\n" +
+         Parent(0x10000009) + Parent(0x20000000) + Parent(0x30000000) + Parent(0x40000000) +
+         Parent(0x90000000) + "ParentItem\r\n");
     const SCENEITEMLIST nulls = Nulls();
     ASSERT_EQ(nulls.size(), 4u);
     EXPECT_EQ(nulls[0]->parent, nullptr);
@@ -194,8 +202,9 @@ TEST_F(SceneTest, ParentingSafety) {
     EXPECT_EQ(nulls[3]->parent, nullptr);
     EXPECT_EQ(Roots(), (SCENEITEMLIST{nulls[0], nulls[3]}));
     // Re-parenting b under c (its own child) is refused; a under c too.
-    Load(Header() + "AddNullObject a\r\nAddNullObject b\r\n" + Parent(0x10000000) + "AddNullObject c\r\n" +
-         Parent(0x10000001) + "AddNullObject d\r\n" + Parent(0x10000000) + Parent(0x10000002));
+    Load(Header() + "AddNullObject a\r\nAddNullObject b\r\n" + Parent(0x10000000) +
+         "AddNullObject c\r\n" + Parent(0x10000001) + "AddNullObject d\r\n" + Parent(0x10000000) +
+         Parent(0x10000002));
     const SCENEITEMLIST again = Nulls();
     EXPECT_EQ(again[3]->parent, again[2].get());
     EXPECT_TRUE(again[0]->children.size() == 1u);
@@ -203,8 +212,10 @@ TEST_F(SceneTest, ParentingSafety) {
 }
 
 TEST_F(SceneTest, LinesBeforeAnyItemAndMissingValues) {
-    Load(Header() + "NumChannels 9\r\n" + Envelope(0, {{1, 0}}) + "ParentItem 10000000\r\nBoneName x\r\n" +
-         "FramesPerSecond\r\nAddBone\r\nBoneName\r\nBoneRestPosition 1\r\nNumChannels\r\nChannel\r\n{ Envelope\r\n}\r\n" +
+    Load(Header() + "NumChannels 9\r\n" + Envelope(0, {{1, 0}}) +
+         "ParentItem 10000000\r\nBoneName x\r\n" +
+         "FramesPerSecond\r\nAddBone\r\nBoneName\r\nBoneRestPosition "
+         "1\r\nNumChannels\r\nChannel\r\n{ Envelope\r\n}\r\n" +
          "LoadObjectLayer\r\nNumChannels -7\r\nNumChannels 99999\r\n");
     EXPECT_EQ(scene.GetFramesPerSecond(), 0.0f);
     const SCENEITEMLIST roots = Roots();
@@ -215,7 +226,9 @@ TEST_F(SceneTest, LinesBeforeAnyItemAndMissingValues) {
 
 TEST_F(SceneTest, DeepNestingIsBounded) {
     std::string text = Header();
-    for (int i = 0; i < 300; ++i) text += "AddNullObject n\r\n" + Parent(0x10000000u + static_cast<unsigned>(i > 0 ? i - 1 : 0));
+    for (int i = 0; i < 300; ++i)
+        text +=
+            "AddNullObject n\r\n" + Parent(0x10000000u + static_cast<unsigned>(i > 0 ? i - 1 : 0));
     for (int i = 0; i < 5000; ++i) text += "{ Envelope\r\n";
     text += "AddNullObject last\r\n";
     Load(text);

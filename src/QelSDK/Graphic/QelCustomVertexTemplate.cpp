@@ -7,7 +7,7 @@ namespace QelSDK {
 
 namespace {
 
-constexpr int kStrides[21] = {20, 28, 36, 0, 0, 16, 24, 0, 0, 0, 28,
+constexpr int kStrides[21] = {20, 28, 36, 0,  0,  16, 24, 0,  0,  0, 28,
                               36, 44, 32, 36, 40, 44, 40, 44, 48, 52};
 
 struct LAYOUTROW {

@@ -86,7 +86,8 @@ int CModelFile::Read(const std::string& name, int layer) {
     }
 
     // Textures are looked for as named, then below the model's folder.
-    std::vector<MATERIALENTRY> materials(static_cast<std::size_t>(std::max(0, parser->GetMaterialCount())));
+    std::vector<MATERIALENTRY> materials(
+        static_cast<std::size_t>(std::max(0, parser->GetMaterialCount())));
     for (std::size_t m = 0; m < materials.size(); ++m) {
         const MODELMATERIAL record = parser->GetMaterial(static_cast<unsigned int>(m));
         materials[m].material = record.material;
@@ -116,8 +117,9 @@ int CModelFile::Read(const std::string& name, int layer) {
         void* target = nullptr;
         CVertexBufferLock lock(data->vertices, &target);
         if (target)
-            std::memcpy(target, vertices.GetData(),
-                        static_cast<std::size_t>(vertices.GetCount()) * static_cast<std::size_t>(stride));
+            std::memcpy(
+                target, vertices.GetData(),
+                static_cast<std::size_t>(vertices.GetCount()) * static_cast<std::size_t>(stride));
     }
 
     data->parts.resize(model.indices.size());

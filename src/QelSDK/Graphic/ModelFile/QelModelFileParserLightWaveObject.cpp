@@ -44,7 +44,8 @@ public:
     }
     std::uint32_t U4() {
         if (!Has(4)) return Exhaust(), 0;
-        const std::uint32_t v = std::uint32_t{data_[pos_]} << 24 | std::uint32_t{data_[pos_ + 1]} << 16 |
+        const std::uint32_t v = std::uint32_t{data_[pos_]} << 24 |
+                                std::uint32_t{data_[pos_ + 1]} << 16 |
                                 std::uint32_t{data_[pos_ + 2]} << 8 | data_[pos_ + 3];
         pos_ += 4;
         return v;
@@ -124,7 +125,8 @@ int CModelFileParserLightWaveObject::Load(const std::vector<std::uint8_t>& bytes
     // The form size counts the form type; the chunks end where it says or
     // at the last byte, whichever comes first.
     const std::uint64_t formEnd = std::uint64_t{8} + head.U4();
-    const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(formEnd, bytes.size()));
+    const std::size_t end =
+        static_cast<std::size_t>(std::min<std::uint64_t>(formEnd, bytes.size()));
     Reader file(bytes.data(), 12, std::max<std::size_t>(end, 12));
     while (file.Has(8)) {
         const ID4 id = file.Id();
@@ -134,16 +136,26 @@ int CModelFileParserLightWaveObject::Load(const std::vector<std::uint8_t>& bytes
             AssertReport(QEL_HERE, true, SJIS("チャンクのサイズが不正です %u"), size);
             break;
         }
-        if (id == MakeId("LAYR")) ReadLayer(chunk);
-        else if (id == MakeId("PNTS")) ReadPoints(chunk);
-        else if (id == MakeId("BBOX")) ReadBoundingBox(chunk);
-        else if (id == MakeId("POLS")) ReadPolygons(chunk);
-        else if (id == MakeId("PTAG")) ReadPolygonTags(chunk);
-        else if (id == MakeId("TAGS")) ReadTags(chunk);
-        else if (id == MakeId("VMAP")) ReadVertexMap(chunk);
-        else if (id == MakeId("VMAD")) ReadPolygonVertexMap(chunk);
-        else if (id == MakeId("SURF")) ReadSurface(chunk);
-        else if (id == MakeId("CLIP")) ReadClip(chunk);
+        if (id == MakeId("LAYR"))
+            ReadLayer(chunk);
+        else if (id == MakeId("PNTS"))
+            ReadPoints(chunk);
+        else if (id == MakeId("BBOX"))
+            ReadBoundingBox(chunk);
+        else if (id == MakeId("POLS"))
+            ReadPolygons(chunk);
+        else if (id == MakeId("PTAG"))
+            ReadPolygonTags(chunk);
+        else if (id == MakeId("TAGS"))
+            ReadTags(chunk);
+        else if (id == MakeId("VMAP"))
+            ReadVertexMap(chunk);
+        else if (id == MakeId("VMAD"))
+            ReadPolygonVertexMap(chunk);
+        else if (id == MakeId("SURF"))
+            ReadSurface(chunk);
+        else if (id == MakeId("CLIP"))
+            ReadClip(chunk);
     }
     return 0;
 }
@@ -406,8 +418,9 @@ struct VERTICES {
 
 const std::string& TagOrEmpty(const std::vector<std::string>& tags, int tag) {
     static const std::string empty;
-    return tag >= 0 && static_cast<std::size_t>(tag) < tags.size() ? tags[static_cast<std::size_t>(tag)]
-                                                                   : empty;
+    return tag >= 0 && static_cast<std::size_t>(tag) < tags.size()
+               ? tags[static_cast<std::size_t>(tag)]
+               : empty;
 }
 
 }  // namespace
@@ -474,7 +487,8 @@ int CModelFileParserLightWaveObject::Build(int layerNumber, MODELDATA& out) {
 
     v.bytes.assign(pointCount * static_cast<std::size_t>(v.desc.stride), 0);
     for (std::size_t p = 0; p < pointCount; ++p) {
-        v.PutFloats(p, v.desc.position, {layer.points[p][0], layer.points[p][1], layer.points[p][2]});
+        v.PutFloats(p, v.desc.position,
+                    {layer.points[p][0], layer.points[p][1], layer.points[p][2]});
         std::memset(v.At(p, v.desc.diffuse), 0xFF, 4);
     }
 
@@ -526,7 +540,8 @@ int CModelFileParserLightWaveObject::Build(int layerNumber, MODELDATA& out) {
         std::vector<TRIANGLE> triangles(group.polygons.size());
         for (std::size_t t = 0; t < group.polygons.size(); ++t) {
             const std::vector<std::uint32_t>& polygon = group.polygons[t];
-            AssertReport(QEL_HERE, polygon.size() != 3, SJIS("３角形以外のポリゴンが見つかりました"));
+            AssertReport(QEL_HERE, polygon.size() != 3,
+                         SJIS("３角形以外のポリゴンが見つかりました"));
             if (polygon.size() < 3) continue;
             const bool inside = std::all_of(polygon.begin(), polygon.begin() + 3,
                                             [&](std::uint32_t p) { return p < pointCount; });
@@ -565,7 +580,8 @@ int CModelFileParserLightWaveObject::Build(int layerNumber, MODELDATA& out) {
         for (const TAGLIST& list : group.tags) {
             if (list.type != MakeId("SURF")) continue;
             for (const TAGENTRY& e : list.entries) {
-                if (e.polygon < 0 || static_cast<std::size_t>(e.polygon) >= triangles.size()) continue;
+                if (e.polygon < 0 || static_cast<std::size_t>(e.polygon) >= triangles.size())
+                    continue;
                 const std::string& name = TagOrEmpty(tags_, e.tag);
                 std::uint16_t surface = kNoSurface;
                 for (std::size_t s = 0; s < surfaces_.size() && s < kNoSurface; ++s)
@@ -598,7 +614,8 @@ int CModelFileParserLightWaveObject::Build(int layerNumber, MODELDATA& out) {
             if (map.group != static_cast<int>(g)) continue;
             for (const POLYUVENTRY& e : map.entries) {
                 if (e.point < 0 || static_cast<std::size_t>(e.point) >= pointCount) continue;
-                if (e.polygon < 0 || static_cast<std::size_t>(e.polygon) >= triangles.size()) continue;
+                if (e.polygon < 0 || static_cast<std::size_t>(e.polygon) >= triangles.size())
+                    continue;
                 const TRIANGLE& tri = triangles[static_cast<std::size_t>(e.polygon)];
                 if (!tri.valid) continue;
                 if (v.Count() >= kMaxVertices) {

@@ -1,7 +1,5 @@
 #include "QelSDK/Graphic/ModelFile/QelModelFileParserMetasequoia.h"
 
-#include "QelSDK/Graphic/ModelFile/QelDecimalText.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -9,6 +7,7 @@
 #include "QelSDK/Auxiliary/FileIO/QelPathHelper.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Auxiliary/QelText.h"
+#include "QelSDK/Graphic/ModelFile/QelDecimalText.h"
 #include "QelSDK/Graphic/QelCustomVertexTemplate.h"
 #include "QelSDK/Graphic/QelD3DXMath.h"
 
@@ -267,7 +266,8 @@ void CModelFileParserMetasequoia::ReadObject(Scanner& s) {
                         face.material = a.args.empty() ? 0 : ParseDecimalInt(a.args[0]);
                     } else if (a.keyword == "uv") {
                         for (std::size_t k = 0; k < face.uv.size(); ++k) {
-                            if (2 * k < a.args.size()) face.uv[k][0] = ParseDecimalFloat(a.args[2 * k]);
+                            if (2 * k < a.args.size())
+                                face.uv[k][0] = ParseDecimalFloat(a.args[2 * k]);
                             if (2 * k + 1 < a.args.size())
                                 face.uv[k][1] = ParseDecimalFloat(a.args[2 * k + 1]);
                         }
@@ -334,7 +334,8 @@ int CModelFileParserMetasequoia::Build(int objectNumber, MODELDATA& out) {
     std::vector<D3DXVECTOR3> sum(vertexCount);
     std::vector<int> count(vertexCount, 0);
     for (const FACE& face : object.faces) {
-        AssertReport(QEL_HERE, face.points.size() != 3, SJIS("三角形以外のポリゴンが見つかりました"));
+        AssertReport(QEL_HERE, face.points.size() != 3,
+                     SJIS("三角形以外のポリゴンが見つかりました"));
         if (!usable(face)) continue;
         const auto& a = object.vertices[static_cast<std::size_t>(face.points[0])];
         const auto& b = object.vertices[static_cast<std::size_t>(face.points[1])];
@@ -355,8 +356,8 @@ int CModelFileParserMetasequoia::Build(int objectNumber, MODELDATA& out) {
 
     std::vector<std::uint8_t> bytes(vertexCount * stride, 0);
     const auto put = [&](std::size_t vertex, int offset, std::initializer_list<float> values) {
-        std::memcpy(bytes.data() + vertex * stride + static_cast<std::size_t>(offset), values.begin(),
-                    values.size() * sizeof(float));
+        std::memcpy(bytes.data() + vertex * stride + static_cast<std::size_t>(offset),
+                    values.begin(), values.size() * sizeof(float));
     };
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const auto& p = object.vertices[i];
@@ -373,7 +374,8 @@ int CModelFileParserMetasequoia::Build(int objectNumber, MODELDATA& out) {
     int runMaterial = materialOf(object.faces.front());
     const auto flush = [&] {
         if (!pending.empty())
-            out.indices.push_back(std::make_shared<INDEXLIST_NORMAL>(std::move(pending), runMaterial));
+            out.indices.push_back(
+                std::make_shared<INDEXLIST_NORMAL>(std::move(pending), runMaterial));
         pending.clear();
     };
     for (const FACE& face : object.faces) {
@@ -399,7 +401,8 @@ int CModelFileParserMetasequoia::Build(int objectNumber, MODELDATA& out) {
             }
             const std::size_t added = bytes.size() / stride;
             if (added >= kMaxVertices) {
-                AssertReport(QEL_HERE, true, SJIS("頂点数が多すぎます %d"), static_cast<int>(added) + 1);
+                AssertReport(QEL_HERE, true, SJIS("頂点数が多すぎます %d"),
+                             static_cast<int>(added) + 1);
                 out.indices.clear();
                 return 1;
             }

@@ -36,12 +36,17 @@ private:
 
 int ShapeOf(int code) {
     switch (code) {
-    case 1:
-    case 2: return kHermite;  // the 1D Bezier is evaluated as Hermite
-    case 3: return kLinear;
-    case 4: return kStep;
-    case 5: return kBezier2;
-    default: return kTcb;
+        case 1:
+        case 2:
+            return kHermite;  // the 1D Bezier is evaluated as Hermite
+        case 3:
+            return kLinear;
+        case 4:
+            return kStep;
+        case 5:
+            return kBezier2;
+        default:
+            return kTcb;
     }
 }
 
@@ -61,8 +66,10 @@ float BezierTime(float x0, float x1, float x2, float x3, float time) {
         const float v = Bezier(x0, x1, x2, x3, t);
         if (std::fabs(time - v) <= 0.0001f) return t;
         if (t == t0 || t == t1) return t;
-        if (v > time) t1 = t;
-        else t0 = t;
+        if (v > time)
+            t1 = t;
+        else
+            t0 = t;
     }
     return t;
 }
@@ -92,17 +99,21 @@ float Outgoing(const std::vector<ENVELOPEKEY>& keys, std::size_t i0, std::size_t
     const ENVELOPEKEY* p = first ? nullptr : &keys[i0 - 1];
     const float s = first ? 0.0f : Ratio(k1.time - k0.time, k1.time - p->time);
     switch (k0.shape) {
-    case kTcb: {
-        const float t = k0.p[0], c = k0.p[1], b = k0.p[2];
-        if (first) return (1 - t) * (1 - c) * (1 - b) * d;
-        return s * ((1 - t) * (1 + c) * (1 + b) * (k0.value - p->value) + (1 - t) * (1 - c) * (1 - b) * d);
-    }
-    case kHermite: return first ? k0.p[4] : k0.p[4] * s;
-    case kLinear: return first ? d : s * ((k0.value - p->value) + d);
-    case kBezier2:
-        return std::fabs(k0.p[2]) > 0.00001f ? (k1.time - k0.time) * k0.p[3] / k0.p[2]
-                                              : (k1.time - k0.time) * k0.p[3] * 100000.0f;
-    default: return 0.0f;
+        case kTcb: {
+            const float t = k0.p[0], c = k0.p[1], b = k0.p[2];
+            if (first) return (1 - t) * (1 - c) * (1 - b) * d;
+            return s * ((1 - t) * (1 + c) * (1 + b) * (k0.value - p->value) +
+                        (1 - t) * (1 - c) * (1 - b) * d);
+        }
+        case kHermite:
+            return first ? k0.p[4] : k0.p[4] * s;
+        case kLinear:
+            return first ? d : s * ((k0.value - p->value) + d);
+        case kBezier2:
+            return std::fabs(k0.p[2]) > 0.00001f ? (k1.time - k0.time) * k0.p[3] / k0.p[2]
+                                                 : (k1.time - k0.time) * k0.p[3] * 100000.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -114,17 +125,21 @@ float Incoming(const std::vector<ENVELOPEKEY>& keys, std::size_t i0, std::size_t
     const ENVELOPEKEY* n = last ? nullptr : &keys[i1 + 1];
     const float s = last ? 0.0f : Ratio(k1.time - k0.time, n->time - k0.time);
     switch (k1.shape) {
-    case kTcb: {
-        const float t = k1.p[0], c = k1.p[1], b = k1.p[2];
-        if (last) return (1 - t) * (1 - c) * (1 + b) * d;
-        return s * ((1 - t) * (1 + c) * (1 - b) * (n->value - k1.value) + (1 - t) * (1 - c) * (1 + b) * d);
-    }
-    case kHermite: return last ? k1.p[3] : k1.p[3] * s;
-    case kLinear: return last ? d : s * ((n->value - k1.value) + d);
-    case kBezier2:
-        return std::fabs(k1.p[0]) > 0.00001f ? k1.p[1] * (k1.time - k0.time) / k1.p[0]
-                                              : k1.p[1] * (k1.time - k0.time) * 100000.0f;
-    default: return 0.0f;
+        case kTcb: {
+            const float t = k1.p[0], c = k1.p[1], b = k1.p[2];
+            if (last) return (1 - t) * (1 - c) * (1 + b) * d;
+            return s * ((1 - t) * (1 + c) * (1 - b) * (n->value - k1.value) +
+                        (1 - t) * (1 - c) * (1 + b) * d);
+        }
+        case kHermite:
+            return last ? k1.p[3] : k1.p[3] * s;
+        case kLinear:
+            return last ? d : s * ((n->value - k1.value) + d);
+        case kBezier2:
+            return std::fabs(k1.p[0]) > 0.00001f ? k1.p[1] * (k1.time - k0.time) / k1.p[0]
+                                                 : k1.p[1] * (k1.time - k0.time) * 100000.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -147,56 +162,65 @@ float ENVELOPECHANNEL::Evaluate(float time) const {
     float offset = 0.0f;
     if (time < first.time) {
         switch (preBehavior) {
-        case 0: return 0.0f;
-        case 1: return first.value;
-        case 2: {
-            const float length = last.time - first.time;
-            if (length != 0.0f) time = time - length * std::floor((time - first.time) / length);
-            break;
-        }
-        case 3: {
-            float k;
-            time = Range(time, first.time, last.time, k);
-            if (IsOdd(k)) time = (last.time - first.time) - time;
-            break;
-        }
-        case 4: {
-            float k;
-            time = Range(time, first.time, last.time, k);
-            offset = (last.value - first.value) * k;
-            break;
-        }
-        case 5:
-            return Ratio(Outgoing(keys, 0, 1), keys[1].time - first.time) * (time - first.time) + first.value;
-        default: break;
+            case 0:
+                return 0.0f;
+            case 1:
+                return first.value;
+            case 2: {
+                const float length = last.time - first.time;
+                if (length != 0.0f) time = time - length * std::floor((time - first.time) / length);
+                break;
+            }
+            case 3: {
+                float k;
+                time = Range(time, first.time, last.time, k);
+                if (IsOdd(k)) time = (last.time - first.time) - time;
+                break;
+            }
+            case 4: {
+                float k;
+                time = Range(time, first.time, last.time, k);
+                offset = (last.value - first.value) * k;
+                break;
+            }
+            case 5:
+                return Ratio(Outgoing(keys, 0, 1), keys[1].time - first.time) *
+                           (time - first.time) +
+                       first.value;
+            default:
+                break;
         }
     } else if (time > last.time) {
         switch (postBehavior) {
-        case 0: return 0.0f;
-        case 1: return last.value;
-        case 2: {
-            const float length = last.time - first.time;
-            if (length != 0.0f) time = time - length * std::floor((time - first.time) / length);
-            break;
-        }
-        case 3: {
-            float k;
-            time = Range(time, first.time, last.time, k);
-            if (IsOdd(k)) time = (last.time - first.time) - time;
-            break;
-        }
-        case 4: {
-            float k;
-            time = Range(time, first.time, last.time, k);
-            offset = (last.value - first.value) * k;
-            break;
-        }
-        case 5: {
-            const ENVELOPEKEY& before = keys[lastIndex - 1];
-            return Ratio(Incoming(keys, lastIndex - 1, lastIndex), last.time - before.time) * (time - last.time) +
-                   last.value;
-        }
-        default: break;
+            case 0:
+                return 0.0f;
+            case 1:
+                return last.value;
+            case 2: {
+                const float length = last.time - first.time;
+                if (length != 0.0f) time = time - length * std::floor((time - first.time) / length);
+                break;
+            }
+            case 3: {
+                float k;
+                time = Range(time, first.time, last.time, k);
+                if (IsOdd(k)) time = (last.time - first.time) - time;
+                break;
+            }
+            case 4: {
+                float k;
+                time = Range(time, first.time, last.time, k);
+                offset = (last.value - first.value) * k;
+                break;
+            }
+            case 5: {
+                const ENVELOPEKEY& before = keys[lastIndex - 1];
+                return Ratio(Incoming(keys, lastIndex - 1, lastIndex), last.time - before.time) *
+                           (time - last.time) +
+                       last.value;
+            }
+            default:
+                break;
         }
     }
 
@@ -208,7 +232,7 @@ float ENVELOPECHANNEL::Evaluate(float time) const {
         // Nothing brackets the time (keys out of order, or a behaviour that
         // left it outside): the nearest end key answers.
         return std::fabs(time - first.time) < std::fabs(time - last.time) ? first.value + offset
-                                                                           : last.value + offset;
+                                                                          : last.value + offset;
     }
     const ENVELOPEKEY& k0 = keys[found];
     const ENVELOPEKEY& k1 = keys[found + 1];
@@ -216,20 +240,24 @@ float ENVELOPECHANNEL::Evaluate(float time) const {
     if (time == k1.time) return k1.value + offset;
     const float t = (time - k0.time) / (k1.time - k0.time);
     switch (k1.shape) {
-    case kTcb:
-    case kHermite: {
-        const float t2 = t * t, t3 = t2 * t;
-        const float h2 = 3.0f * t2 - 2.0f * t3;
-        const float h1 = 1.0f - h2;
-        const float h3 = t3 - 2.0f * t2 + t;
-        const float h4 = t3 - t2;
-        return h1 * k0.value + h2 * k1.value + h3 * Outgoing(keys, found, found + 1) +
-               h4 * Incoming(keys, found, found + 1) + offset;
-    }
-    case kLinear: return k0.value + t * (k1.value - k0.value) + offset;
-    case kStep: return k0.value + offset;
-    case kBezier2: return Bezier2(k0, k1, time) + offset;
-    default: return offset;
+        case kTcb:
+        case kHermite: {
+            const float t2 = t * t, t3 = t2 * t;
+            const float h2 = 3.0f * t2 - 2.0f * t3;
+            const float h1 = 1.0f - h2;
+            const float h3 = t3 - 2.0f * t2 + t;
+            const float h4 = t3 - t2;
+            return h1 * k0.value + h2 * k1.value + h3 * Outgoing(keys, found, found + 1) +
+                   h4 * Incoming(keys, found, found + 1) + offset;
+        }
+        case kLinear:
+            return k0.value + t * (k1.value - k0.value) + offset;
+        case kStep:
+            return k0.value + offset;
+        case kBezier2:
+            return Bezier2(k0, k1, time) + offset;
+        default:
+            return offset;
     }
 }
 
@@ -248,7 +276,8 @@ float CEnvelopeParser::Evaluate(int channel, float time) const {
 }
 
 void CEnvelopeParser::ParseEnvelope(int channel, const LWSLINE& block) {
-    AssertReport(QEL_HERE, block.keyword != "Envelope", SJIS("ブロック名が不正です %s"), block.keyword.c_str());
+    AssertReport(QEL_HERE, block.keyword != "Envelope", SJIS("ブロック名が不正です %s"),
+                 block.keyword.c_str());
     const bool outside = channel < 0 || channel >= GetChannelCount();
     AssertReport(QEL_HERE, outside, SJIS("チャンネルが多すぎます %d"), channel);
     if (outside) return;

@@ -74,7 +74,8 @@ D3DXMATRIX CSceneItemBoneLW::GetInverseRestMatrix() {
     D3DXMatrixRotationZ(&z, restDirection_[2] * kDegree);
     D3DXMATRIX m = t * y * x * z;
     // The tree is bounded in depth, so the parents' chain is short.
-    if (parent && parent->kind == kBone) m = static_cast<CSceneItemBoneLW*>(parent)->GetInverseRestMatrix() * m;
+    if (parent && parent->kind == kBone)
+        m = static_cast<CSceneItemBoneLW*>(parent)->GetInverseRestMatrix() * m;
     inverseRest_ = m;
     restDone_ = true;
     return m;

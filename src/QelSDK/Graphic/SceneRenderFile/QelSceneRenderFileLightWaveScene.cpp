@@ -23,7 +23,8 @@ public:
     explicit Text(const std::vector<std::uint8_t>& bytes) {
         const auto* begin = reinterpret_cast<const char*>(bytes.data());
         const void* nul = bytes.empty() ? nullptr : std::memchr(begin, 0, bytes.size());
-        text_.assign(begin, nul ? static_cast<const char*>(nul) - begin : static_cast<std::ptrdiff_t>(bytes.size()));
+        text_.assign(begin, nul ? static_cast<const char*>(nul) - begin
+                                : static_cast<std::ptrdiff_t>(bytes.size()));
     }
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
@@ -70,7 +71,8 @@ void ParseLines(Text& text, LWSLINE& into, int depth) {
             ParseLines(text, block, depth + 1);
             into.children.push_back(std::move(block));
         } else if (first != '}') {
-            AssertReport(QEL_HERE, IsLead(static_cast<unsigned char>(first)), SJIS("最初はローマ字のみです"));
+            AssertReport(QEL_HERE, IsLead(static_cast<unsigned char>(first)),
+                         SJIS("最初はローマ字のみです"));
             LWSLINE line;
             line.keyword = text.Token();
             line.text = text.RestOfLine();
@@ -87,16 +89,22 @@ std::uint32_t ParseItemId(const std::string& text) {
     for (std::size_t i = 0; i < text.size() && i < 8; ++i) {
         const char c = text[i];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            break;
         id = id << 4 | static_cast<std::uint32_t>(digit);
     }
     return id;
 }
 
-int FirstInt(const std::string& text) { return ParseDecimalInt(std::string_view(text).substr(0, text.find(' '))); }
+int FirstInt(const std::string& text) {
+    return ParseDecimalInt(std::string_view(text).substr(0, text.find(' ')));
+}
 
 }  // namespace
 
@@ -170,53 +178,61 @@ int CSceneRenderFileLightWaveScene::Load(const std::vector<std::uint8_t>& bytes)
     return 0;
 }
 
-void CSceneRenderFileLightWaveScene::SetParent(const std::shared_ptr<ISceneItem>& item, const std::string& text,
+void CSceneRenderFileLightWaveScene::SetParent(const std::shared_ptr<ISceneItem>& item,
+                                               const std::string& text,
                                                std::vector<OBJECTENTRY>& entries) {
     const std::uint32_t id = ParseItemId(text);
     const int type = static_cast<int>(id >> 28);
     const std::size_t index = id & 0xFFFF;
     ISceneItem* parent = nullptr;
     switch (type) {
-    case 1:
-        if (index >= entries.size()) {
-            AssertReport(QEL_HERE, true, SJIS("オブジェクトが存在していません %d"), static_cast<int>(index));
+        case 1:
+            if (index >= entries.size()) {
+                AssertReport(QEL_HERE, true, SJIS("オブジェクトが存在していません %d"),
+                             static_cast<int>(index));
+                break;
+            }
+            if (item->kind == ISceneItem::kBone) entries[index].bones.push_back(item);
+            parent = entries[index].item.get();
+            break;
+        case 2:
+            if (index >= lights_.size()) {
+                AssertReport(QEL_HERE, true, SJIS("ライトが存在していません %d"),
+                             static_cast<int>(index));
+                break;
+            }
+            parent = lights_[index].get();
+            break;
+        case 3:
+            if (index >= cameras_.size()) {
+                AssertReport(QEL_HERE, true, SJIS("カメラが存在していません %d"),
+                             static_cast<int>(index));
+                break;
+            }
+            parent = cameras_[index].get();
+            break;
+        case 4: {
+            const std::size_t bone = (id >> 16) & 0x0FFF;
+            if (index >= entries.size()) {
+                AssertReport(QEL_HERE, true, SJIS("オブジェクトが存在していません %d"),
+                             static_cast<int>(index));
+                break;
+            }
+            if (bone >= entries[index].bones.size()) {
+                AssertReport(QEL_HERE, true, SJIS("ボーンが存在していません %d"),
+                             static_cast<int>(bone));
+                break;
+            }
+            parent = entries[index].bones[bone].get();
+            entries[index].bones.push_back(item);
             break;
         }
-        if (item->kind == ISceneItem::kBone) entries[index].bones.push_back(item);
-        parent = entries[index].item.get();
-        break;
-    case 2:
-        if (index >= lights_.size()) {
-            AssertReport(QEL_HERE, true, SJIS("ライトが存在していません %d"), static_cast<int>(index));
+        default:
             break;
-        }
-        parent = lights_[index].get();
-        break;
-    case 3:
-        if (index >= cameras_.size()) {
-            AssertReport(QEL_HERE, true, SJIS("カメラが存在していません %d"), static_cast<int>(index));
-            break;
-        }
-        parent = cameras_[index].get();
-        break;
-    case 4: {
-        const std::size_t bone = (id >> 16) & 0x0FFF;
-        if (index >= entries.size()) {
-            AssertReport(QEL_HERE, true, SJIS("オブジェクトが存在していません %d"), static_cast<int>(index));
-            break;
-        }
-        if (bone >= entries[index].bones.size()) {
-            AssertReport(QEL_HERE, true, SJIS("ボーンが存在していません %d"), static_cast<int>(bone));
-            break;
-        }
-        parent = entries[index].bones[bone].get();
-        entries[index].bones.push_back(item);
-        break;
-    }
-    default: break;
     }
     // An item never becomes its own ancestor, and the tree stays shallow.
-    if (parent && (parent->IsSelfOrAncestor(item.get()) || parent->GetDepth() + 1 >= kMaxItemDepth)) {
+    if (parent &&
+        (parent->IsSelfOrAncestor(item.get()) || parent->GetDepth() + 1 >= kMaxItemDepth)) {
         AssertReport(QEL_HERE, true, SJIS("親にできない項目です %08X"), id);
         return;
     }
