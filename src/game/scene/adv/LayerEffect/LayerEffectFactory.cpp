@@ -28,6 +28,11 @@
 #include "CLayerDrawEffect022.h"
 #include "CLayerDrawEffect023.h"
 #include "CLayerDrawEffect024.h"
+#include "CLayerDrawEffect025.h"
+#include "CLayerDrawEffect026.h"
+#include "CLayerDrawEffect027.h"
+#include "CLayerDrawEffect028.h"
+#include "CLayerDrawEffect029.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -125,6 +130,14 @@ std::shared_ptr<CLayerDrawEffectBase> MakeFirstTwo(const CDataTag& args) {
     return e;
 }
 
+// Exactly two values: (a0, a1, 0); otherwise (a0, a1, a2) after the row's
+// check of three.
+std::shared_ptr<CLayerDrawEffectBase> Make026(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect026>();
+    if (e) e->Init(A(args, 0), A(args, 1), args.GetValueCount() == 2 ? 0 : A(args, 2));
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -151,6 +164,11 @@ constexpr EffectRow kRows[] = {
     {22, 0, false, false, &MakeFirstTwo<CLayerDrawEffect022>},
     {23, 0, false, false, &MakePlain<CLayerDrawEffect023>},
     {24, 0, false, false, &MakePlain<CLayerDrawEffect024>},
+    {25, 0, false, false, &MakePlain<CLayerDrawEffect025>},
+    {26, 3, false, false, &Make026, {2, -1}},
+    {27, 0, false, false, &MakePlain<CLayerDrawEffect027>},
+    {28, 0, false, false, &MakePlain<CLayerDrawEffect028>},
+    {29, 1, false, false, &MakeFirst<CLayerDrawEffect029>},
 };
 
 }  // namespace
