@@ -33,6 +33,11 @@
 #include "CLayerDrawEffect027.h"
 #include "CLayerDrawEffect028.h"
 #include "CLayerDrawEffect029.h"
+#include "CLayerDrawEffect030.h"
+#include "CLayerDrawEffect031.h"
+#include "CLayerDrawEffect032.h"
+#include "CLayerDrawEffect033.h"
+#include "CLayerDrawEffect034.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -138,6 +143,28 @@ std::shared_ptr<CLayerDrawEffectBase> Make026(const CDataTag& args) {
     return e;
 }
 
+// Exactly one value: a preset; otherwise the fifteen values (the row
+// checked there are fifteen).
+std::shared_ptr<CLayerDrawEffectBase> Make034(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect034>();
+    if (!e) return e;
+    if (args.GetValueCount() == 1) {
+        e->Init(A(args, 0));
+        return e;
+    }
+    Effect034Params p{{A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4), A(args, 5)},
+                      A(args, 6),
+                      A(args, 7),
+                      {static_cast<float>(A(args, 8)), static_cast<float>(A(args, 9)),
+                       static_cast<float>(A(args, 10))},
+                      A(args, 11),
+                      A(args, 12),
+                      A(args, 13),
+                      A(args, 14)};
+    e->Init(p);
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -169,6 +196,11 @@ constexpr EffectRow kRows[] = {
     {27, 0, false, false, &MakePlain<CLayerDrawEffect027>},
     {28, 0, false, false, &MakePlain<CLayerDrawEffect028>},
     {29, 1, false, false, &MakeFirst<CLayerDrawEffect029>},
+    {30, 0, false, false, &MakePlain<CLayerDrawEffect030>},
+    {31, 0, false, false, &MakePlain<CLayerDrawEffect031>},
+    {32, 0, false, false, &MakePlain<CLayerDrawEffect032>},
+    {33, 0, false, false, &MakePlain<CLayerDrawEffect033>},
+    {34, 15, false, true, &Make034, {1, -1}},
 };
 
 }  // namespace
