@@ -22,6 +22,8 @@ void CSceneAdv::Start(const std::shared_ptr<CSceneInput>& input) {
         // No interrupt scene can be made yet: the keys and menu entries
         // that would open one do nothing.
         services.resetFrameClock = [app] { app->GetFrameRateLimiter().Reset(); };
+        services.device = &app->GetRenderDevice();
+        services.markCG = [app](int imageNo) { app->MarkCG(imageNo); };
         impl_->SetSystemData(&app->GetSystemData());
         impl_->SetServices(services);
 
