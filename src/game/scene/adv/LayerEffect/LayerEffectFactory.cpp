@@ -38,6 +38,10 @@
 #include "CLayerDrawEffect032.h"
 #include "CLayerDrawEffect033.h"
 #include "CLayerDrawEffect034.h"
+#include "CLayerDrawEffect035.h"
+#include "CLayerDrawEffect037.h"
+#include "CLayerDrawEffect038.h"
+#include "CLayerDrawEffect039.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -201,6 +205,10 @@ constexpr EffectRow kRows[] = {
     {32, 0, false, false, &MakePlain<CLayerDrawEffect032>},
     {33, 0, false, false, &MakePlain<CLayerDrawEffect033>},
     {34, 15, false, true, &Make034, {1, -1}},
+    {35, 0, false, false, &MakeFirstTwo<CLayerDrawEffect035>},
+    {37, 0, false, false, &MakeFirst<CLayerDrawEffect037>},
+    {38, 0, false, false, &MakeFirst<CLayerDrawEffect038>},
+    {39, 0, false, false, &MakePlain<CLayerDrawEffect039>},
 };
 
 }  // namespace
