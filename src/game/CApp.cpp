@@ -24,6 +24,8 @@
 #include "platform/window/Window.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
+#include "scene/Logo/CSceneLogo.h"
+#include "scene/Movie/CSceneMovie.h"
 #include "scene/Stamp/CSceneStamp.h"
 #include "scene/Tittle/CSceneTittle.h"
 #include "scene/adv/CSceneAdv.h"
@@ -78,6 +80,8 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
     admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
     admin_.SetMaker(SceneNo::Stamp, [] { return std::make_shared<CSceneStamp>(); });
+    admin_.SetMaker(SceneNo::Logo, [] { return std::make_shared<CSceneLogo>(); });
+    admin_.SetMaker(SceneNo::Movie, [] { return std::make_shared<CSceneMovie>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
             hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);

@@ -1,5 +1,6 @@
-// The menus through the driver tool over the demo data: the title with its
-// music, the quit question of the close button, and the title's quit.
+// The menus through the driver tool over the demo data: the logo that opens
+// the game, the title with its music, the quit question of the close
+// button, and the title's quit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,6 +89,45 @@ TEST_F(MenuDrive, TheTitlesStartBeginsTheStory) {
               0)
         << dir_.ReadFile("drive.log");
     EXPECT_EQ(State("s0.txt")["main"], 1);
+}
+
+TEST_F(MenuDrive, TheLogoOpensTheGameEscLeadsToTheTitleThenTheStoryAndYesEndsIt) {
+    ASSERT_EQ(Drive("5 state s0.txt\n"
+                    "30 key 27\n"
+                    "100 state s1.txt\n"
+                    "110 click 185 285\n"
+                    "200 state s2.txt\n"
+                    "210 close\n"
+                    "220 click 275 245\n"),
+              0)
+        << dir_.ReadFile("drive.log");
+    EXPECT_EQ(State("s0.txt")["main"], 9);
+    auto s1 = State("s1.txt");
+    EXPECT_EQ(s1["main"], 3);
+    EXPECT_EQ(s1["bgm"], 38);
+    auto s2 = State("s2.txt");
+    EXPECT_EQ(s2["main"], 1);
+    EXPECT_EQ(s2["script"], 16);
+}
+
+TEST_F(MenuDrive, AfterTheLogoTheTitlesQuitEndsTheGameAndSavesTheSystemData) {
+    const fs::path stored = game_ / "data" / "system.dat";
+    const auto before = fs::last_write_time(stored);
+    ASSERT_EQ(Drive("30 key 27\n"
+                    "110 click 90 445\n"),
+              0)
+        << dir_.ReadFile("drive.log");
+    ASSERT_TRUE(fs::exists(stored));
+    EXPECT_NE(fs::last_write_time(stored), before);
+}
+
+TEST_F(MenuDrive, TheLogoEndsByItselfAndTheTitleFollows) {
+    ASSERT_EQ(Drive("700 state s0.txt\n"
+                    "780 state s1.txt\n"),
+              0)
+        << dir_.ReadFile("drive.log");
+    EXPECT_EQ(State("s0.txt")["main"], 9);
+    EXPECT_EQ(State("s1.txt")["main"], 3);
 }
 
 }  // namespace
