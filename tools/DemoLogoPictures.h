@@ -107,8 +107,8 @@ inline Canvas DrawMakerLogo() {
 // "system\logo\mask.png", 32 x 32: an uneven shard, opaque white inside.
 inline Canvas DrawShardMask() {
     Canvas c(32, 32);
-    const std::vector<std::pair<float, float>> shard = {
-        {2, 4}, {18, 0}, {31, 9}, {28, 27}, {12, 31}, {0, 20}};
+    const std::vector<std::pair<float, float>> shard = {{2, 4},   {18, 0},  {31, 9},
+                                                        {28, 27}, {12, 31}, {0, 20}};
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             c.Set(x, y, InPolygon(shard, x + 0.5f, y + 0.5f) ? kWhite : Rgba{255, 255, 255, 0});

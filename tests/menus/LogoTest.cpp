@@ -15,8 +15,8 @@ class SceneLogo : public MenuApp {
 protected:
     void WriteFiles() override {
         MenuApp::WriteFiles();
-        for (const char* s : {"se1121401", "se1120702", "se1121000", "se0704700", "se1109300",
-                              "se1110100"})
+        for (const char* s :
+             {"se1121401", "se1120702", "se1121000", "se0704700", "se1109300", "se1110100"})
             menutest::WriteSound(dir.Path() / "se/system/logo" / (std::string(s) + ".wav"));
         menutest::WritePicture("system/logo/parts01.png", 512, 512);
         menutest::WritePicture("system/logo/parts02.png", 512, 512);
@@ -218,7 +218,8 @@ TEST_P(LogoBack, InFrame10EndsTheSceneAndItsEndStopsTheLogoSounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLogo, LogoBack,
-                         ::testing::Values(BackCase{"Escape", true}, BackCase{"RightButton", false}),
+                         ::testing::Values(BackCase{"Escape", true},
+                                           BackCase{"RightButton", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The shards of a logo at a scale: exactly columns x rows, each row

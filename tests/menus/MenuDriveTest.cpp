@@ -130,4 +130,31 @@ TEST_F(MenuDrive, TheLogoEndsByItselfAndTheTitleFollows) {
     EXPECT_EQ(State("s1.txt")["main"], 3);
 }
 
+TEST_F(MenuDrive, SceneElevenPlaysTheMovieItNamesUntilEnter) {
+    fs::copy_file(fs::path(QEL_TEST_BINARY_DIR) / "movie1.ampg", game_ / "movie1.ampg");
+    ASSERT_EQ(Drive("0 scene 11 movie1.ampg\n"
+                    "50 state s0.txt\n"
+                    "60 shot shot.bmp\n"
+                    "70 key 13\n"
+                    "130 state s1.txt\n"),
+              0)
+        << dir_.ReadFile("drive.log");
+    EXPECT_EQ(State("s0.txt")["main"], 11);
+    EXPECT_NE(State("s1.txt")["main"], 11);
+    // The sky of the demo movie fills the screen (the movie fits 640 x 480).
+    const std::string shot = dir_.ReadFile("shot.bmp");
+    ASSERT_EQ(shot.size(), 54u + 640u * 3u * 480u);
+    for (int y : {20, 240})
+        for (int x : {5, 320, 634}) {
+            const std::size_t at = 54 + static_cast<std::size_t>(479 - y) * 640 * 3 + x * 3;
+            EXPECT_GT(static_cast<unsigned char>(shot[at]), 60) << x << "," << y;
+        }
+}
+
+TEST_F(MenuDrive, OnlyTheMoviesArgumentMayBeAName) {
+    EXPECT_EQ(Drive("0 scene 1 abc\n"), 2);
+    EXPECT_EQ(Drive("0 scene 8 x\n"), 2);
+    EXPECT_EQ(Drive("0 scene 11\n3 end\n"), 0);
+}
+
 }  // namespace

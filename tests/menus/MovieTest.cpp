@@ -72,14 +72,14 @@ TEST_P(MovieFits, TheFrameIsScaledToFitAndCentred) {
 
 INSTANTIATE_TEST_SUITE_P(
     SceneMovie, MovieFits,
-    ::testing::Values(FitCase{"Full", 640, 480, "DrawTextuer2DScale(320,240,0,0,640,480,1,1,320,240)"},
-                      FitCase{"Half", 320, 240, "DrawTextuer2DScale(320,240,0,0,320,240,2,2,160,120)"},
-                      FitCase{"Wide", 720, 480,
-                              "DrawTextuer2DScale(320,240,0,0,720,480,0.888889,0.888889,360,240)"},
-                      // Between square and 4:3 the height decides.
-                      FitCase{"Squarish", 600, 500,
-                              "DrawTextuer2DScale(320,240,0,0,600,500,0.96,0.96,300,250)"},
-                      FitCase{"Tall", 240, 480, "DrawTextuer2DScale(320,240,0,0,240,480,1,1,120,240)"}),
+    ::testing::Values(
+        FitCase{"Full", 640, 480, "DrawTextuer2DScale(320,240,0,0,640,480,1,1,320,240)"},
+        FitCase{"Half", 320, 240, "DrawTextuer2DScale(320,240,0,0,320,240,2,2,160,120)"},
+        FitCase{"Wide", 720, 480,
+                "DrawTextuer2DScale(320,240,0,0,720,480,0.888889,0.888889,360,240)"},
+        // Between square and 4:3 the height decides.
+        FitCase{"Squarish", 600, 500, "DrawTextuer2DScale(320,240,0,0,600,500,0.96,0.96,300,250)"},
+        FitCase{"Tall", 240, 480, "DrawTextuer2DScale(320,240,0,0,240,480,1,1,120,240)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct VolumeCase {
@@ -122,6 +122,35 @@ TEST_F(SceneMovie, EnterInTheFirstFrameEndsItStopsTheMovieAndScriptSlot0) {
     EXPECT_TRUE(Finished());
     EXPECT_FALSE(Playing(10));
     EXPECT_FALSE(Movie()->GetPlayer().IsEnd());
+}
+
+TEST_F(SceneMovie, TheMoviesFramesReachItsTextureTheRightWayUp) {
+    Start();
+    WriteMovie("frames.mpg", 161, 120, 200);
+    Play("frames.mpg");
+    ASSERT_TRUE(Movie()->HasTexture());
+    std::shared_ptr<QelSDK::ISurfaceBuffer> surface =
+        Movie()->GetTexture().GetTextuerBuffer()->GetSurface(0);
+    ASSERT_NE(surface, nullptr);
+    // The top-left quarter is red, the bottom-right white.
+    auto pixel = [&](int x, int y) {
+        std::shared_ptr<QelSDK::ISurfaceBufferInfo> info;
+        QelSDK::CSurfaceBufferLock lock(surface.get(), info);
+        const int bytes = info->GetFormat() == QelSDK::PF_R8G8B8 ? 3 : 4;
+        const std::uint8_t* p = info->GetLine(static_cast<std::uint32_t>(y)) + x * bytes;
+        return QelSDK::COLOR32(p[0], p[1], p[2], 255);
+    };
+    bool arrived = false;
+    for (int i = 0; i < 200 && !arrived; ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        arrived = pixel(20, 20).r > 200 && pixel(20, 20).g < 60;
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(pixel(140, 100).g, 200);
+    EXPECT_GT(pixel(140, 100).b, 200);
+    EXPECT_LT(pixel(20, 100).r, 60);
+    EXPECT_GT(pixel(20, 100).b, 200);
 }
 
 TEST_F(SceneMovie, AShortMovieEndsByItself) {

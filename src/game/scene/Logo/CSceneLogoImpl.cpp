@@ -12,7 +12,7 @@ using namespace QelSDK;
 namespace {
 
 constexpr unsigned kEscape = 27;
-constexpr float kFieldOfView = 1.0471976f;  // 60 degrees
+constexpr float kFieldOfView = 1.0471976f;    // 60 degrees
 constexpr float kHalfFieldTan = 0.57735027f;  // tan 30 degrees
 
 // Slots 10 to 15 in order: the swell, the three bursts, the two maker's
@@ -102,7 +102,8 @@ void CSceneLogoImpl::Burst() {
     promptShown_ = false;
     state_ = kShattering;
     shards_.Build(scale_);
-    centre_ = D3DXVECTOR3{470.0f - 350.0f * scale_ + 256.0f * scale_, 15.0f + 164.0f * scale_, -0.3f};
+    centre_ =
+        D3DXVECTOR3{470.0f - 350.0f * scale_ + 256.0f * scale_, 15.0f + 164.0f * scale_, -0.3f};
     pieceFactor_ = 1.0f;
     shardFade_ = CLinearValue<unsigned char>{255, 0, 60, 0};
     app_->GetSEPlayer().Play(BurstSound(scale_), 1);
@@ -186,8 +187,7 @@ void CSceneLogoImpl::DrawShards(CRenderDevice& device) {
     d.SetAlphaArg1(1, TEXTUREARG_TEXTURE);
     d.SetAlphaArg2(1, TEXTUREARG_CURRENT);
     d.DrawPrimitiveUP(shards_.Vertices().data(), PRIMITIVETYPE_TRIANGLELIST,
-                      shards_.TriangleCount(),
-                      static_cast<int>(sizeof(VERTEX_XYZ_DIFFUSE_TEX2)));
+                      shards_.TriangleCount(), static_cast<int>(sizeof(VERTEX_XYZ_DIFFUSE_TEX2)));
     d.SetTextuer(1, nullptr);
     d.SetColorOp(1, TEXTUREOP_DISABLE);
     d.SetAlphaOp(1, TEXTUREOP_DISABLE);

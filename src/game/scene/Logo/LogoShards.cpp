@@ -44,8 +44,8 @@ void LogoShards::Build(float s) {
                                   static_cast<float>(RandRange(-spread, spread))};
             D3DXVec3Normalize(&direction, &direction);
             const float speed = static_cast<float>(RandRange(1000, 3000)) * 0.001f + 10.0f;
-            velocities_[i] = D3DXVECTOR3{direction.x * speed, -direction.y * speed,
-                                         direction.z * speed};
+            velocities_[i] =
+                D3DXVECTOR3{direction.x * speed, -direction.y * speed, direction.z * speed};
         }
     }
 }

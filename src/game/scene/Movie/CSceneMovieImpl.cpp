@@ -74,6 +74,5 @@ void CSceneMovieImpl::Draw(CRenderDevice& device) {
         if (surface) player_.GetFrame(surface.get(), &frame);
     }
     device.DrawTextureScale(D3DXVECTOR2{320, 240}, texture_, frame, D3DXVECTOR2{k, k},
-                            D3DXVECTOR2{static_cast<float>(w / 2), static_cast<float>(h / 2)},
-                            255);
+                            D3DXVECTOR2{static_cast<float>(w / 2), static_cast<float>(h / 2)}, 255);
 }

@@ -37,6 +37,7 @@ public:
     bool IsFailed() const { return failed_; }
     bool HasTexture() const { return textureReady_; }
     QelSDK::CMoviePlayer& GetPlayer() { return player_; }
+    const QelSDK::CTextuerTemporary& GetTexture() const { return texture_; }
 
 private:
     CApp* app_;
