@@ -22,6 +22,7 @@
 #include "platform/window/Paint.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "scene/Config/CSceneConfig.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
 #include "scene/Logo/CSceneLogo.h"
@@ -82,6 +83,7 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::Stamp, [] { return std::make_shared<CSceneStamp>(); });
     admin_.SetMaker(SceneNo::Logo, [] { return std::make_shared<CSceneLogo>(); });
     admin_.SetMaker(SceneNo::Movie, [] { return std::make_shared<CSceneMovie>(); });
+    admin_.SetMaker(SceneNo::Config, [] { return std::make_shared<CSceneConfig>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
             hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);
