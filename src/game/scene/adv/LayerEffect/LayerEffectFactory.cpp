@@ -42,6 +42,13 @@
 #include "CLayerDrawEffect037.h"
 #include "CLayerDrawEffect038.h"
 #include "CLayerDrawEffect039.h"
+#include "CLayerDrawEffect040.h"
+#include "CLayerDrawEffect041.h"
+#include "CLayerDrawEffect042.h"
+#include "CLayerDrawEffect043.h"
+#include "CLayerDrawEffect044.h"
+#include "CLayerDrawEffect045.h"
+#include "CLayerDrawEffect046.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -169,6 +176,14 @@ std::shared_ptr<CLayerDrawEffectBase> Make034(const CDataTag& args) {
     return e;
 }
 
+// Exactly one value: (a0, 0); otherwise (a0, a1) after the row's check of
+// two.
+std::shared_ptr<CLayerDrawEffectBase> Make045(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect045>();
+    if (e) e->Init(A(args, 0), args.GetValueCount() == 1 ? 0 : A(args, 1));
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -209,6 +224,13 @@ constexpr EffectRow kRows[] = {
     {37, 0, false, false, &MakeFirst<CLayerDrawEffect037>},
     {38, 0, false, false, &MakeFirst<CLayerDrawEffect038>},
     {39, 0, false, false, &MakePlain<CLayerDrawEffect039>},
+    {40, 0, false, false, &MakePlain<CLayerDrawEffect040>},
+    {41, 0, false, false, &MakePlain<CLayerDrawEffect041>},
+    {42, 0, false, false, &MakePlain<CLayerDrawEffect042>},
+    {43, 0, false, false, &MakeFirst<CLayerDrawEffect043>},
+    {44, 0, false, false, &MakeFirstTwo<CLayerDrawEffect044>},
+    {45, 2, false, false, &Make045, {1, -1}},
+    {46, 0, false, false, &MakePlain<CLayerDrawEffect046>},
 };
 
 }  // namespace
