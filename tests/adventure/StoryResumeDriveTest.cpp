@@ -123,4 +123,33 @@ TEST_F(StoryResumeDrive, F5SavesAndF6LoadsBackTheSamePlace) {
     EXPECT_GT(Story("e.txt").Int("item"), loaded.Int("item"));
 }
 
+// The sound chapter saved while its pictures stand, its music plays and
+// the rain loops: the quick load brings all of them back.
+TEST_F(StoryResumeDrive, TheQuickLoadRestoresLayersAndMusic) {
+    ASSERT_EQ(Drive("10 scene 1 18\n160 state b.txt\n" + Key(160, kF5) + Presses(180, 260) +
+                    "280 state c.txt\n" + Key(290, kF6) + "315 state d.txt\n"),
+              0)
+        << Log();
+    const StoryState saved = Story("b.txt");
+    const StoryState loaded = Story("d.txt");
+    EXPECT_EQ(saved.Int("script"), 18);
+    EXPECT_EQ(saved.Int("bgm"), 1);
+    EXPECT_FALSE(saved.layers.empty());
+    EXPECT_NE(Story("c.txt").Int("item"), saved.Int("item"));
+    EXPECT_EQ(loaded.Int("script"), 18);
+    EXPECT_EQ(loaded.Int("item"), saved.Int("item"));
+    EXPECT_EQ(loaded.Int("wait"), saved.Int("wait"));
+    EXPECT_EQ(loaded.layers, saved.layers);
+    EXPECT_EQ(loaded.vars, saved.vars);
+    EXPECT_EQ(loaded.page, saved.page);
+    EXPECT_EQ(loaded.Int("bgm"), 1);
+}
+
+// Chapter 18 runs into 19 without a fade, and after 19 the game routine
+// goes back to the title.
+TEST_F(StoryResumeDrive, TheLastChaptersChainToTheTitle) {
+    ASSERT_EQ(Drive("10 scene 1 18\n" + Presses(60, 640) + "650 state e.txt\n"), 0) << Log();
+    EXPECT_EQ(Story("e.txt").Int("main"), 3);
+}
+
 }  // namespace
