@@ -11,7 +11,8 @@
 //   close           the window's close button
 //   end             the termination request (as SIGTERM)
 //   scene N [ARG]   change the main scene to N with a 36-frame fade (ARG:
-//                   the script number of scene 1)
+//                   the script number of scene 1, the tab of scene 8, the
+//                   movie file of scene 11)
 //   shot FILE       the game area, drawn now, as a 24-bit BMP
 //   state FILE      "KEY VALUE" lines: frame, main, interrupt, mode, bgm;
 //                   while the story runs also script S, item I, wait W,
@@ -42,6 +43,7 @@
 #include "platform/window/InputReplay.h"
 #include "platform/window/Window.h"
 #include "QelSDK/Auxiliary/QelText.h"
+#include "scene/Movie/CSceneMovieInput.h"
 #include "scene/adv/CSceneAdv.h"
 #include "scene/adv/CSceneAdvInput.h"
 
@@ -79,7 +81,12 @@ bool Valid(const Command& c) {
     if (c.name == "click" || c.name == "rclick" || c.name == "move")
         return count == 2 && numbers(0, 2);
     if (c.name == "close" || c.name == "end") return count == 0;
-    if (c.name == "scene") return (count == 1 || count == 2) && numbers(0, count);
+    if (c.name == "scene") {
+        // The movie scene's argument is a file name.
+        int scene = 0;
+        if ((count != 1 && count != 2) || !ParseInt(c.args[0], scene)) return false;
+        return count == 1 || scene == SceneNo::Movie || numbers(1, 2);
+    }
     if (c.name == "shot" || c.name == "state") return count == 1;
     return false;
 }
@@ -269,10 +276,17 @@ void Run(CApp& app, int pass, const Command& c) {
         platform::ReplayQuit();
     } else if (c.name == "scene") {
         std::shared_ptr<CSceneInput> input;
-        if (Arg(c, 0) == SceneNo::Adv && c.args.size() > 1) {
-            input = std::make_shared<CSceneAdvInput>(Arg(c, 1));
-            // As a new game there: the chapters chain on from it.
-            app.GetGameRoutine().GetSaveData().SetScenario(Arg(c, 1));
+        const int scene = Arg(c, 0);
+        if (c.args.size() > 1) {
+            if (scene == SceneNo::Adv) {
+                input = std::make_shared<CSceneAdvInput>(Arg(c, 1));
+                // As a new game there: the chapters chain on from it.
+                app.GetGameRoutine().GetSaveData().SetScenario(Arg(c, 1));
+            } else if (scene == SceneNo::Memory) {
+                input = std::make_shared<CSceneMemoryInput>(Arg(c, 1));
+            } else if (scene == SceneNo::Movie) {
+                input = std::make_shared<CSceneMovieInput>(c.args[1]);
+            }
         }
         app.GetSceneAdmin().ChangeScene(Arg(c, 0), input, CSceneAdmin::kFadeFrames);
     } else if (c.name == "shot") {
