@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "DemoGalleryPictures.h"
 #include "DemoLayerPictures.h"
 #include "DemoMenuPictures.h"
 #include "DemoPictures.h"
@@ -93,6 +94,19 @@ int main(int argc, char** argv) {
         fs::create_directories(fs::path(picture.path).parent_path());
         if (demo::SaveLayerPicture(picture) != 0) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::LayerPicture& picture : demo::GalleryPictures()) {
+        fs::create_directories(fs::path(picture.path).parent_path());
+        if (demo::SaveLayerPicture(picture) != 0) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::Track& track : demo::GalleryTracks()) {
+        if (track.bytes.empty() || !WriteAll(stage / track.path, track.bytes)) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", track.path.c_str());
             return 1;
         }
     }

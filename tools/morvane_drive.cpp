@@ -11,7 +11,7 @@
 //   close           the window's close button
 //   end             the termination request (as SIGTERM)
 //   scene N [ARG]   change the main scene to N with a 36-frame fade (ARG:
-//                   the script number of scene 1)
+//                   the script number of scene 1, the tab of scene 8)
 //   shot FILE       the game area, drawn now, as a 24-bit BMP
 //   state FILE      "KEY VALUE" lines: frame, main, interrupt, mode, bgm
 // Empty lines and lines starting with '#' are skipped. After the last
@@ -225,6 +225,8 @@ void Run(CApp& app, int pass, const Command& c) {
         std::shared_ptr<CSceneInput> input;
         if (Arg(c, 0) == SceneNo::Adv && c.args.size() > 1)
             input = std::make_shared<CSceneAdvInput>(Arg(c, 1));
+        else if (Arg(c, 0) == SceneNo::Memory && c.args.size() > 1)
+            input = std::make_shared<CSceneMemoryInput>(Arg(c, 1));
         app.GetSceneAdmin().ChangeScene(Arg(c, 0), input, CSceneAdmin::kFadeFrames);
     } else if (c.name == "shot") {
         if (!WriteShot(app, c.args[0]))
