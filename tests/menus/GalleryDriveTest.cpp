@@ -1,58 +1,11 @@
 // The gallery and the music room through the driver tool over the demo
 // data: a replay in the story scene and back to its tab, and a track of the
 // music room and back to the title.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <sstream>
-#include <string>
-
-#include "CSystemData.h"
-#include "QelTestSupport.h"
-
-namespace fs = std::filesystem;
+#include "DriveFixture.h"
 
 namespace {
 
-class GalleryDrive : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const fs::path build(QEL_TEST_BINARY_DIR);
-        tool_ = build / "tools" / "morvane_drive";
-        ASSERT_TRUE(fs::exists(tool_));
-        fs::create_directories(game_ / "data");
-        for (const auto& entry : fs::directory_iterator(build))
-            if (entry.path().extension() == ".dat")
-                fs::copy_file(entry.path(), game_ / entry.path().filename());
-        fs::current_path(game_);
-        CSystemData data;
-        data.SetDefault();
-        data.SetScreenMode(2);
-        ASSERT_EQ(data.Save(), 0);
-        fs::current_path(dir_.Path());
-    }
-    int Drive(const std::string& script) {
-        dir_.WriteFile("script.txt", script);
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                    tool_.string() + "' game script.txt > drive.log 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::map<std::string, int> State(const std::string& file) {
-        std::map<std::string, int> values;
-        std::istringstream in(dir_.ReadFile(file));
-        std::string key;
-        int value = 0;
-        while (in >> key >> value) values[key] = value;
-        return values;
-    }
-
-    qeltest::ScratchDir dir_;
-    fs::path game_ = dir_.Path() / "game";
-    fs::path tool_;
-};
+class GalleryDrive : public qeltest::DriveFixture {};
 
 TEST_F(GalleryDrive, AReplayFromTheGalleryPlaysInTheStoryAndEndsInTheGallery) {
     ASSERT_EQ(Drive("0 scene 8 4\n"
@@ -64,7 +17,7 @@ TEST_F(GalleryDrive, AReplayFromTheGalleryPlaysInTheStoryAndEndsInTheGallery) {
                     "280 click 320 300\n"
                     "420 state s2.txt\n"),
               0)
-        << dir_.ReadFile("drive.log");
+        << Log();
     auto s0 = State("s0.txt"), s1 = State("s1.txt"), s2 = State("s2.txt");
     EXPECT_EQ(s0["main"], 8);
     EXPECT_EQ(s0["bgm"], 38);
@@ -82,7 +35,7 @@ TEST_F(GalleryDrive, TheMusicRoomStartsSilentPlaysARowAndGoesBackToTheTitle) {
                     "90 click 570 445\n"  // back
                     "100 state s2.txt\n"),
               0)
-        << dir_.ReadFile("drive.log");
+        << Log();
     auto s0 = State("s0.txt"), s1 = State("s1.txt"), s2 = State("s2.txt");
     EXPECT_EQ(s0["main"], 7);
     EXPECT_EQ(s0["bgm"], -1);
