@@ -23,6 +23,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 #include "scene/BGM/CSceneBGM.h"
+#include "scene/Config/CSceneConfig.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
 #include "scene/Memory/CSceneMemory.h"
@@ -80,6 +81,7 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
     admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
     admin_.SetMaker(SceneNo::Stamp, [] { return std::make_shared<CSceneStamp>(); });
+    admin_.SetMaker(SceneNo::Config, [] { return std::make_shared<CSceneConfig>(); });
     admin_.SetMaker(SceneNo::Memory, [] { return std::make_shared<CSceneMemory>(); });
     admin_.SetMaker(SceneNo::BGM, [] { return std::make_shared<CSceneBGM>(); });
     if (hooks_.clock || hooks_.sleep) {
