@@ -153,6 +153,9 @@ struct EffectPicture {
     std::function<Canvas()> draw;
 };
 
+// The pictures of the effects 019 to 049 (DemoEffectPictures2.h).
+inline std::vector<EffectPicture> EffectPictures2();
+
 // The pictures of the layer effects 001 to 018 (drawn when asked).
 inline std::vector<EffectPicture> EffectPictures() {
     const std::string e = "adv/effect/";
@@ -279,6 +282,7 @@ inline std::vector<EffectPicture> EffectPictures() {
         cells.resize(9);
         return CellPicture(512, 512, cells);
     });
+    for (EffectPicture& picture : EffectPictures2()) out.push_back(std::move(picture));
     return out;
 }
 
@@ -306,3 +310,5 @@ inline int SaveEffectPictures(const std::string& prefix = "") {
 }
 
 }  // namespace demo
+
+#include "DemoEffectPictures2.h"
