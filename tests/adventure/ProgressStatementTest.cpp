@@ -75,8 +75,12 @@ TEST_F(ProgressStatements, MemoryFlagsGoToTheSystemData) {
 }
 
 TEST_F(ProgressStatements, LoadCacheKeepsOneImagePerListAndEmptiesOnANegativeList) {
-    Run("<LoadCache 0><LoadCache 2><LoadCache 5><LW>");
-    EXPECT_EQ(adv->GetPreloadList().size(), 2u);
+    // The last picture of lists 0 and 1: the image holds the last one loaded.
+    WriteBmp("adv/event/01/01_005_02.bmp", 8, 8);
+    WriteBmp("adv/event/01/01_156_03.bmp", 8, 8);
+    Run("<LoadCache 0><LoadCache 1><LoadCache 0><LoadCache 5><LW>");
+    ASSERT_EQ(adv->GetPreloadList().size(), 2u);  // a repeated list adds nothing
+    EXPECT_EQ(adv->GetPreloadList().front().GetFileName(), "adv\\event\\01\\01_005_02.bmp");
     Run("<LoadCache 0><LoadCache -1><LW>");
     EXPECT_TRUE(adv->GetPreloadList().empty());
 }
