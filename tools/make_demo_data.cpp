@@ -14,6 +14,7 @@
 #include "DemoConfigPictures.h"
 #include "DemoEffectPictures.h"
 #include "DemoLayerPictures.h"
+#include "DemoPreloadPictures.h"
 #include "DemoMenuPictures.h"
 #include "DemoPictures.h"
 #include "DemoSounds.h"
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
         }
     }
     for (const demo::LayerPicture& picture : demo::LayerPictures()) {
+        fs::create_directories(fs::path(picture.path).parent_path());
+        if (demo::SaveLayerPicture(picture) != 0) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::LayerPicture& picture : demo::PreloadPictures()) {
         fs::create_directories(fs::path(picture.path).parent_path());
         if (demo::SaveLayerPicture(picture) != 0) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
