@@ -13,10 +13,12 @@
 
 #include "DemoConfigPictures.h"
 #include "DemoEffectPictures.h"
+#include "DemoGalleryPictures.h"
 #include "DemoLayerPictures.h"
-#include "DemoPreloadPictures.h"
+#include "DemoLogoPictures.h"
 #include "DemoMenuPictures.h"
 #include "DemoPictures.h"
+#include "DemoPreloadPictures.h"
 #include "DemoSounds.h"
 #include "QelSDK/Auxiliary/QelText.h"
 
@@ -92,14 +94,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    for (const demo::LayerPicture& picture : demo::PreloadPictures()) {
-        fs::create_directories(fs::path(picture.path).parent_path());
-        if (demo::SaveLayerPicture(picture) != 0) {
-            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
-            return 1;
-        }
-    }
-    for (const demo::LayerPicture& picture : demo::MenuPictures()) {
+    std::vector<demo::LayerPicture> menus = demo::MenuPictures();
+    for (demo::LayerPicture& picture : demo::LogoPictures()) menus.push_back(std::move(picture));
+    for (demo::LayerPicture& picture : demo::PreloadPictures()) menus.push_back(std::move(picture));
+    for (const demo::LayerPicture& picture : menus) {
         fs::create_directories(fs::path(picture.path).parent_path());
         if (demo::SaveLayerPicture(picture) != 0) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
@@ -123,6 +121,19 @@ int main(int argc, char** argv) {
         const std::string bytes = sound.make();
         if (bytes.empty() || !WriteAll(stage / sound.path, bytes)) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", sound.path);
+            return 1;
+        }
+    }
+    for (const demo::LayerPicture& picture : demo::GalleryPictures()) {
+        fs::create_directories(fs::path(picture.path).parent_path());
+        if (demo::SaveLayerPicture(picture) != 0) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::Track& track : demo::GalleryTracks()) {
+        if (track.bytes.empty() || !WriteAll(stage / track.path, track.bytes)) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", track.path.c_str());
             return 1;
         }
     }
