@@ -11,9 +11,15 @@
 //   close           the window's close button
 //   end             the termination request (as SIGTERM)
 //   scene N [ARG]   change the main scene to N with a 36-frame fade (ARG:
-//                   the script number of scene 1)
+//                   the script number of scene 1, the tab of scene 8, the
+//                   movie file of scene 11)
 //   shot FILE       the game area, drawn now, as a 24-bit BMP
-//   state FILE      "KEY VALUE" lines: frame, main, interrupt, mode, bgm
+//   state FILE      "KEY VALUE" lines: frame, main, interrupt, mode, bgm;
+//                   while the story runs also script S, item I, wait W,
+//                   "var N V" for each variable set (texts in quotes),
+//                   "layer N KIND X Y SCALEX SCALEY ALPHA RED GREEN BLUE"
+//                   per layer and last "page TEXT" (the message window's
+//                   page in UTF-8, a line break written as "\n")
 // Empty lines and lines starting with '#' are skipped. After the last
 // command the game is ended as by SIGTERM. Exit codes: 0 after a normal
 // shutdown, 2 for a bad line or bad arguments, 3 when the game ended
@@ -36,6 +42,9 @@
 #include "platform/system/Module.h"
 #include "platform/window/InputReplay.h"
 #include "platform/window/Window.h"
+#include "QelSDK/Auxiliary/QelText.h"
+#include "scene/Movie/CSceneMovieInput.h"
+#include "scene/adv/CSceneAdv.h"
 #include "scene/adv/CSceneAdvInput.h"
 
 namespace {
@@ -72,7 +81,12 @@ bool Valid(const Command& c) {
     if (c.name == "click" || c.name == "rclick" || c.name == "move")
         return count == 2 && numbers(0, 2);
     if (c.name == "close" || c.name == "end") return count == 0;
-    if (c.name == "scene") return (count == 1 || count == 2) && numbers(0, count);
+    if (c.name == "scene") {
+        // The movie scene's argument is a file name.
+        int scene = 0;
+        if ((count != 1 && count != 2) || !ParseInt(c.args[0], scene)) return false;
+        return count == 1 || scene == SceneNo::Movie || numbers(1, 2);
+    }
     if (c.name == "shot" || c.name == "state") return count == 1;
     return false;
 }
@@ -188,6 +202,43 @@ bool WriteShot(CApp& app, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The story's own lines: where the script stands, its variables, its
+// layers and the message window's page.
+void WriteStoryState(std::ostream& out, CSceneAdvImpl* adv) {
+    if (!adv) return;
+    out << "script " << adv->GetScriptNumber() << "\n";
+    out << "item " << adv->GetItemIndex() << "\n";
+    out << "wait " << adv->GetWaitState() << "\n";
+    for (int n = 0; n < kScriptVariableCount; ++n) {
+        const QelSDK::CDataValue& v = adv->GetVariable(n);
+        int number = 0;
+        std::string text;
+        if (v.IsNumber() && v.GetInt(number) == 0)
+            out << "var " << n << " " << number << "\n";
+        else if (v.GetString(text) == 0 && !text.empty())
+            out << "var " << n << " \"" << QelSDK::FromSjis(text) << "\"\n";
+    }
+    for (const auto& [number, layer] : adv->GetPicture().Layers()) {
+        const LAYERDRAWSTATE s = layer.GetDrawState();
+        out << "layer " << number << " " << layer.GetKind() << " " << s.x << " " << s.y << " "
+            << s.scaleX << " " << s.scaleY << " " << int{s.Alpha()} << " " << int{s.Red()} << " "
+            << int{s.Green()} << " " << int{s.Blue()} << "\n";
+    }
+    std::string page;
+    if (const CTextWindow* window = adv->GetTextWindow()) {
+        for (const std::string& text : window->GetPageTexts()) {
+            if (!page.empty()) page += "\\n";
+            for (char c : QelSDK::FromSjis(text)) {
+                if (c == '\n')
+                    page += "\\n";
+                else
+                    page += c;
+            }
+        }
+    }
+    out << "page " << page << "\n";
+}
+
 bool WriteState(CApp& app, int pass, const std::string& path) {
     CSceneAdmin& admin = app.GetSceneAdmin();
     std::ofstream out(path, std::ios::binary);
@@ -197,6 +248,8 @@ bool WriteState(CApp& app, int pass, const std::string& path) {
     out << "interrupt " << (admin.GetInterruptScene() ? admin.GetInterruptKind() : 0) << "\n";
     out << "mode " << app.GetRenderDevice().GetParam().screenMode << "\n";
     out << "bgm " << app.GetBGMPlayer().GetTrack() << "\n";
+    if (auto* adv = dynamic_cast<CSceneAdv*>(admin.GetMainScene().get()))
+        WriteStoryState(out, adv->GetImpl());
     return static_cast<bool>(out);
 }
 
@@ -223,8 +276,18 @@ void Run(CApp& app, int pass, const Command& c) {
         platform::ReplayQuit();
     } else if (c.name == "scene") {
         std::shared_ptr<CSceneInput> input;
-        if (Arg(c, 0) == SceneNo::Adv && c.args.size() > 1)
-            input = std::make_shared<CSceneAdvInput>(Arg(c, 1));
+        const int scene = Arg(c, 0);
+        if (c.args.size() > 1) {
+            if (scene == SceneNo::Adv) {
+                input = std::make_shared<CSceneAdvInput>(Arg(c, 1));
+                // As a new game there: the chapters chain on from it.
+                app.GetGameRoutine().GetSaveData().SetScenario(Arg(c, 1));
+            } else if (scene == SceneNo::Memory) {
+                input = std::make_shared<CSceneMemoryInput>(Arg(c, 1));
+            } else if (scene == SceneNo::Movie) {
+                input = std::make_shared<CSceneMovieInput>(c.args[1]);
+            }
+        }
         app.GetSceneAdmin().ChangeScene(Arg(c, 0), input, CSceneAdmin::kFadeFrames);
     } else if (c.name == "shot") {
         if (!WriteShot(app, c.args[0]))
