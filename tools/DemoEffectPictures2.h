@@ -192,7 +192,9 @@ inline std::vector<EffectPicture> EffectPictures2() {
 
 // Effect 038's ball masks: 8-bit 160 x 240 bitmaps whose index 1 marks
 // the first stream's sources (along the dragon) and 2 the second's (at
-// the bottom). Written below the current folder; 0 on success.
+// the bottom). Written below the current folder; 0 on success. The demo
+// keeps the two files this writes in demo/adv/effect/038/ (staged as they
+// are, like the sprite files), so every copy of the demo sources has them.
 inline int SaveBallMask(const std::string& path, int variant) {
     QelSDK::CImageFileBitmap mask;
     if (mask.Create(160, 240, QelSDK::PF_P8) != 0) return 1;

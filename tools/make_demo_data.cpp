@@ -110,10 +110,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (demo::SaveBallMasks() != 0) {
-        std::fprintf(stderr, "make_demo_data: cannot write the ball masks\n");
-        return 1;
-    }
     for (const demo::LayerPicture& picture : demo::ConfigPictures()) {
         fs::create_directories(fs::path(picture.path).parent_path());
         if (demo::SaveLayerPicture(picture) != 0) {
