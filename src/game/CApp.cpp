@@ -22,6 +22,7 @@
 #include "platform/window/Paint.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "scene/Config/CSceneConfig.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
 #include "scene/Stamp/CSceneStamp.h"
@@ -78,6 +79,7 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
     admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
     admin_.SetMaker(SceneNo::Stamp, [] { return std::make_shared<CSceneStamp>(); });
+    admin_.SetMaker(SceneNo::Config, [] { return std::make_shared<CSceneConfig>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
             hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);
