@@ -25,6 +25,8 @@
 #include "scene/Config/CSceneConfig.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
+#include "scene/Logo/CSceneLogo.h"
+#include "scene/Movie/CSceneMovie.h"
 #include "scene/Stamp/CSceneStamp.h"
 #include "scene/Tittle/CSceneTittle.h"
 #include "scene/adv/CSceneAdv.h"
@@ -79,6 +81,8 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
     admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
     admin_.SetMaker(SceneNo::Stamp, [] { return std::make_shared<CSceneStamp>(); });
+    admin_.SetMaker(SceneNo::Logo, [] { return std::make_shared<CSceneLogo>(); });
+    admin_.SetMaker(SceneNo::Movie, [] { return std::make_shared<CSceneMovie>(); });
     admin_.SetMaker(SceneNo::Config, [] { return std::make_shared<CSceneConfig>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
