@@ -49,6 +49,12 @@
 #include "CLayerDrawEffect044.h"
 #include "CLayerDrawEffect045.h"
 #include "CLayerDrawEffect046.h"
+#include "CLayerDrawEffect064.h"
+#include "CLayerDrawEffect065.h"
+#include "CLayerDrawEffect066.h"
+#include "CLayerDrawEffect067.h"
+#include "CLayerDrawEffect068.h"
+#include "CLayerDrawEffect069.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -231,6 +237,12 @@ constexpr EffectRow kRows[] = {
     {44, 0, false, false, &MakeFirstTwo<CLayerDrawEffect044>},
     {45, 2, false, false, &Make045, {1, -1}},
     {46, 0, false, false, &MakePlain<CLayerDrawEffect046>},
+    {64, 1, false, false, &MakeFirst<CLayerDrawEffect064>},
+    {65, 1, false, false, &MakeFirst<CLayerDrawEffect065>},
+    {66, 1, false, false, &MakeFirst<CLayerDrawEffect066>},
+    {67, 1, false, false, &MakeFirst<CLayerDrawEffect067>},
+    {68, 0, false, false, &MakePlain<CLayerDrawEffect068>},
+    {69, 0, false, false, &MakePlain<CLayerDrawEffect069>},
 };
 
 }  // namespace
