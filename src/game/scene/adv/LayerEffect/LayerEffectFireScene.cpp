@@ -1,4 +1,4 @@
-// The fire scene of effects 064 to 067.
+// The fire scene of effects 048 and 064 to 067.
 #include "LayerEffectFireScene.h"
 
 #include <string>

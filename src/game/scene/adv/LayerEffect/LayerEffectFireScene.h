@@ -1,9 +1,9 @@
 #pragma once
-// The fire scene of effects 064 to 067: mode 0 shows two background
+// The fire scene of effects 048 and 064 to 067: mode 0 shows two background
 // pictures with a glowing flame sprite and a foreground whose additive
 // copy flickers on a ping-pong fade (51 <-> 0 over 6 frames); mode 1 a
 // large glowing flame over two coloured gradient bands; any other mode
-// loads and draws nothing. The four effects differ only in their folder
+// loads and draws nothing. The effects differ only in their folder
 // and in a few positions and sizes (FireSceneLayout).
 //
 // Typical use (an effect class):
