@@ -1,17 +1,14 @@
 // Effect 072.
 #include "CLayerDrawEffect072.h"
 
-#include <algorithm>
-
 #include "LayerEffectKeys.h"
 
 using namespace QelSDK;
 
 namespace {
-// The low byte of a percent as an alpha; above 100 it would overflow.
-unsigned char PercentAlpha(int percent) {
-    const int low = std::min(static_cast<int>(static_cast<std::uint8_t>(percent)), 100);
-    return static_cast<unsigned char>(low * 255 / 100);
+// The percents are taken as their low bytes (up to 255, held to 100).
+unsigned char LowBytePercent(int percent) {
+    return LayerEffect::PercentAlpha(static_cast<std::uint8_t>(percent));
 }
 }  // namespace
 
@@ -19,7 +16,7 @@ int CLayerDrawEffect072::Init(int red, int green, int blue, int a, int b, int fr
     red_ = static_cast<std::uint8_t>(red);
     green_ = static_cast<std::uint8_t>(green);
     blue_ = static_cast<std::uint8_t>(blue);
-    fade_ = {PercentAlpha(a), PercentAlpha(b), frames, 0};
+    fade_ = {LowBytePercent(a), LowBytePercent(b), frames, 0};
     return 0;
 }
 
