@@ -59,9 +59,11 @@ bool EnterPictureFolder() {
         SetImageFileFactory(std::make_shared<CImageFileFactory>());
         // The pictures the measured effects load.
         for (const char* prefix :
-             {"adv/effect/kiri/", "adv/effect/004/", "adv/effect/005/", "adv/effect/015/"})
+             {"adv/effect/kiri/", "adv/effect/004/", "adv/effect/005/", "adv/effect/015/",
+              "adv/effect/024/", "adv/effect/028/", "adv/effect/034/", "adv/effect/038/",
+              "adv/effect/044/", "adv/effect/青", "adv/effect/黄", "adv/effect/汎用"})
             if (demo::SaveEffectPictures(prefix) != 0) return false;
-        return true;
+        return demo::SaveBallMasks() == 0;
     }();
     return ready;
 }
@@ -79,6 +81,11 @@ const Case kCases[] = {
     {5, {}, 50},
     {6, {0, 0, 640, 480, 0, 100, -100, 0, 0, 2, 40, 120, 20, 10}, 70},
     {15, {1, -20, 500, 660, 480, 0, 1, 250, 290, -2000, 2000, 1000, 2500, 5, 600, 15, 16}, 200},
+    {24, {}, 55},     // all four bands spinning
+    {28, {}, 26},     // most of its layers and the mesh at once
+    {34, {1}, 40},    // about 3000 streaks
+    {38, {1}, 200},   // hundreds of placed balls
+    {44, {0, 0}, 50}, // four spark systems
 };
 
 struct Stage {
