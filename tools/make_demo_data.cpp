@@ -14,6 +14,7 @@
 #include "DemoLayerPictures.h"
 #include "DemoMenuPictures.h"
 #include "DemoPictures.h"
+#include "DemoSavePictures.h"
 #include "DemoSounds.h"
 #include "QelSDK/Auxiliary/QelText.h"
 
@@ -90,6 +91,13 @@ int main(int argc, char** argv) {
         }
     }
     for (const demo::LayerPicture& picture : demo::MenuPictures()) {
+        fs::create_directories(fs::path(picture.path).parent_path());
+        if (demo::SaveLayerPicture(picture) != 0) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::LayerPicture& picture : demo::SavePictures()) {
         fs::create_directories(fs::path(picture.path).parent_path());
         if (demo::SaveLayerPicture(picture) != 0) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());

@@ -24,6 +24,9 @@
 #include "platform/window/Window.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
+#include "scene/Load/CSceneLoad.h"
+#include "scene/Save/CSceneSave.h"
+#include "scene/SaveCheck/CSceneSaveCheck.h"
 #include "scene/Stamp/CSceneStamp.h"
 #include "scene/Tittle/CSceneTittle.h"
 #include "scene/adv/CSceneAdv.h"
@@ -78,6 +81,9 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
     admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
     admin_.SetMaker(SceneNo::Stamp, [] { return std::make_shared<CSceneStamp>(); });
+    admin_.SetMaker(SceneNo::Save, [] { return std::make_shared<CSceneSave>(); });
+    admin_.SetMaker(SceneNo::Load, [] { return std::make_shared<CSceneLoad>(); });
+    admin_.SetMaker(SceneNo::SaveCheck, [] { return std::make_shared<CSceneSaveCheck>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
             hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);
