@@ -37,6 +37,7 @@ public:
     int GetThumbnailNo() const { return thumbnailNo_; }
     int GetMark() const { return mark_; }
     bool IsFocused() const { return focused_; }
+    const QelSDK::CTextuerImage& GetPicture() const { return picture_; }
 
     bool HitTest(QelSDK::GUIPOINT point, bool checked) override;
     void OnFocus(bool focused) override { focused_ = focused; }
