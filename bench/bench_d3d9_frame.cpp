@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "AdventureFrame.h"
 #include "QelSDK/Graphic/QelRenderDevice.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
 #include "QelSDK/Graphic/QelTextuerTemporary.h"
@@ -28,51 +29,10 @@ using namespace QelSDK;
 
 namespace {
 
-constexpr int kGlyphs = 80;
-
-struct Picture {
-    int width, height;
-    std::uint32_t color;
-    std::uint8_t alpha;
-};
-// Background, two stands, the message window, and one glyph atlas.
-const Picture kPictures[] = {{640, 480, 0xFF406080, 255},
-                             {400, 480, 0xC0C08040, 255},
-                             {400, 480, 0xC04080C0, 255},
-                             {600, 120, 0x80000000, 200},
-                             {480, 24, 0xFFFFFFFF, 255}};
-
-void FillTexture(CTextuerTemporary& t, std::uint32_t color) {
-    auto surface = t.GetTextuerBuffer()->GetSurface(0);
-    std::shared_ptr<ISurfaceBufferInfo> info;
-    if (!surface || surface->Lock(info) != 0) return;
-    for (int y = 0; y < info->GetHeight(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(info->GetLine(static_cast<std::uint32_t>(y)));
-        for (int x = 0; x < info->GetWidth(); ++x)
-            row[x] = color ^ static_cast<std::uint32_t>((x ^ y) & 0x0F);
-    }
-    surface->Unlock();
-}
-
-// Where each picture goes on the screen.
-struct Placement {
-    int picture;
-    float x, y;
-    RECT source;
-};
-
-std::vector<Placement> Frame() {
-    std::vector<Placement> p = {{0, 0, 0, {0, 0, 640, 480}},
-                                {1, 20, 0, {0, 0, 400, 480}},
-                                {2, 220, 0, {0, 0, 400, 480}},
-                                {3, 20, 350, {0, 0, 600, 120}}};
-    for (int i = 0; i < kGlyphs; ++i)
-        p.push_back({4,
-                     40.0f + (i % 24) * 24.0f,
-                     370.0f + (i / 24) * 26.0f,
-                     {(i % 20) * 24, 0, (i % 20) * 24 + 24, 24}});
-    return p;
-}
+using bench::FramePlacements;
+using bench::kPictures;
+using bench::Picture;
+using bench::Placement;
 
 class BareFrame {
 public:
@@ -167,14 +127,14 @@ void BM_AdventureFrame(benchmark::State& state) {
     for (const Picture& p : kPictures) {
         textures.push_back(std::make_unique<CTextuerTemporary>());
         textures.back()->Create(p.width, p.height, PF_A8R8G8B8);
-        FillTexture(*textures.back(), p.color);
+        bench::FillTexture(*textures.back(), p.color);
     }
     BareFrame bare;
     if (!bare.Open()) {
         state.SkipWithError("no bare GL context");
         return;
     }
-    const std::vector<Placement> frame = Frame();
+    const std::vector<Placement> frame = FramePlacements();
     const COLOR32 black(0, 0, 0, 0);
     double ours = 0, reference = 0;
     for (auto _ : state) {

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "AdventureFrame.h"
 #include "QelSDK/Graphic/DazeZivozad/QelVideoCardDriverFS.h"
 #include "QelSDK/Graphic/QelRenderDevice.h"
 #include "QelSDK/Graphic/QelSurfaceBufferInfo.h"
@@ -41,37 +42,10 @@ using namespace QelSDK;
 
 namespace {
 
-constexpr int kGlyphs = 80;
-
-struct Picture {
-    int width, height;
-    std::uint32_t color;
-    std::uint8_t alpha;
-};
-const Picture kPictures[] = {{640, 480, 0xFF406080, 255},
-                             {400, 480, 0xC0C08040, 255},
-                             {400, 480, 0xC04080C0, 255},
-                             {600, 120, 0x80000000, 200},
-                             {480, 24, 0xFFFFFFFF, 255}};
-
-struct Placement {
-    int picture;
-    float x, y;
-    RECT source;
-};
-
-std::vector<Placement> FramePlacements() {
-    std::vector<Placement> p = {{0, 0, 0, {0, 0, 640, 480}},
-                                {1, 20, 0, {0, 0, 400, 480}},
-                                {2, 220, 0, {0, 0, 400, 480}},
-                                {3, 20, 350, {0, 0, 600, 120}}};
-    for (int i = 0; i < kGlyphs; ++i)
-        p.push_back({4,
-                     40.0f + (i % 24) * 24.0f,
-                     370.0f + (i / 24) * 26.0f,
-                     {(i % 20) * 24, 0, (i % 20) * 24 + 24, 24}});
-    return p;
-}
+using bench::FramePlacements;
+using bench::kPictures;
+using bench::Picture;
+using bench::Placement;
 
 // Processor time of the process: every thread's, llvmpipe's too.
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -111,7 +85,7 @@ public:
         for (const Picture& p : kPictures) {
             textures_.push_back(std::make_unique<CTextuerTemporary>());
             textures_.back()->Create(p.width, p.height, PF_A8R8G8B8);
-            Fill(*textures_.back(), p.color);
+            bench::FillTexture(*textures_.back(), p.color);
         }
         ready_ = true;
     }
@@ -149,19 +123,6 @@ public:
     }
 
 private:
-    static void Fill(CTextuerTemporary& t, std::uint32_t color) {
-        auto surface = t.GetTextuerBuffer()->GetSurface(0);
-        std::shared_ptr<ISurfaceBufferInfo> info;
-        if (!surface || surface->Lock(info) != 0) return;
-        for (int y = 0; y < info->GetHeight(); ++y) {
-            auto* row =
-                reinterpret_cast<std::uint32_t*>(info->GetLine(static_cast<std::uint32_t>(y)));
-            for (int x = 0; x < info->GetWidth(); ++x)
-                row[x] = color ^ static_cast<std::uint32_t>((x ^ y) & 0x0F);
-        }
-        surface->Unlock();
-    }
-
     platform::WindowHandle hwnd_;
     std::shared_ptr<IVideoCardDriver> driver_;
     std::shared_ptr<CVideoCardDriverFS> soft_;

@@ -1,9 +1,8 @@
 #pragma once
 // The demo game's sounds, synthesised: tones with envelopes and noise,
 // written as RIFF WAVE (16-bit PCM) or encoded as Ogg Vorbis. Used by the
-// demo data tool; tests and fuzz seeds can make the same files.
-
-#include <vorbis/vorbisenc.h>
+// demo data tool; tests and fuzz seeds can make the same files. The file
+// writers are the test fixtures' own.
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "../tests/common/SoundFixtures.h"
 
 namespace demo {
 
@@ -64,90 +65,14 @@ struct Signal {
     }
 };
 
-inline void PutLe(std::string& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 // 16-bit PCM RIFF WAVE.
 inline std::string Wave(const Signal& signal, int channels = 1) {
-    const std::vector<std::int16_t> pcm = signal.Pcm(channels);
-    const std::uint32_t data = static_cast<std::uint32_t>(pcm.size() * 2);
-    std::string out = "RIFF";
-    PutLe(out, 36 + data, 4);
-    out += "WAVEfmt ";
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);
-    PutLe(out, static_cast<std::uint32_t>(channels), 2);
-    PutLe(out, static_cast<std::uint32_t>(signal.rate), 4);
-    PutLe(out, static_cast<std::uint32_t>(signal.rate * channels * 2), 4);
-    PutLe(out, static_cast<std::uint32_t>(channels * 2), 2);
-    PutLe(out, 16, 2);
-    out += "data";
-    PutLe(out, data, 4);
-    for (std::int16_t s : pcm) PutLe(out, static_cast<std::uint16_t>(s), 2);
-    return out;
+    return qeltest::MakeWave(signal.rate, channels, signal.Pcm(channels));
 }
 
-// Ogg Vorbis at a middling quality; empty when the encoder refuses.
+// Ogg Vorbis at a middling quality.
 inline std::string Ogg(const Signal& signal, int channels = 2) {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, signal.rate, 0.3f) != 0) {
-        vorbis_info_clear(&info);
-        return "";
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    std::string out;
-    ogg_page page;
-    auto drain = [&](bool flush) {
-        while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-            out.append(reinterpret_cast<const char*>(page.header), page.header_len);
-            out.append(reinterpret_cast<const char*>(page.body), page.body_len);
-        }
-    };
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    drain(true);
-    auto blocks = [&] {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                drain(false);
-            }
-        }
-    };
-    const int frames = static_cast<int>(signal.samples.size());
-    for (int at = 0; at < frames; at += 4096) {
-        const int n = std::min(4096, frames - at);
-        float** buffer = vorbis_analysis_buffer(&dsp, n);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < channels; ++c)
-                buffer[c][i] = std::clamp(signal.samples[at + i], -1.0f, 1.0f);
-        vorbis_analysis_wrote(&dsp, n);
-        blocks();
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    blocks();
-    drain(true);
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return qeltest::EncodeOgg(signal.rate, channels, signal.Pcm(channels), 0.3f);
 }
 
 // A short loop of a melody over a drone: 4 bars of quarter notes.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "DemoEffectPictures.h"
 #include "DemoLayerPictures.h"
 #include "DemoMenuPictures.h"
 #include "DemoPictures.h"
@@ -100,6 +101,12 @@ int main(int argc, char** argv) {
     for (const demo::LayerPicture& picture : demo::SavePictures()) {
         fs::create_directories(fs::path(picture.path).parent_path());
         if (demo::SaveLayerPicture(picture) != 0) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::EffectPicture& picture : demo::EffectPictures()) {
+        if (demo::SaveEffectPicture(picture) != 0) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
             return 1;
         }

@@ -62,6 +62,8 @@ public:
 
     // The maker of a scene number (an empty function removes it).
     void SetMaker(int sceneNo, SceneMaker maker);
+    // Whether a scene of that number can be made (it has a maker).
+    bool HasMaker(int sceneNo) const { return makers_.count(sceneNo) != 0; }
 
     // Remembers the application and starts the logo scene without a fade.
     void Init(CApp* app);

@@ -63,6 +63,30 @@ protected:
         return driver->draws;
     }
 
+    // The alpha of a recorded quad or list (its first vertex), whichever
+    // vertex layout it has.
+    static int AlphaOf(const RecordedDraw& d) {
+        std::uint32_t colour = 0;
+        if (d.stride == 28 || d.stride == 20)  // screen layouts: x, y, z, rhw, colour
+            colour = d.Vertex<QelSDK::VERTEX_XYZRHW_DIFFUSE>(0).color;
+        else if (d.stride == 24 || d.stride == 16)  // placed layouts: x, y, z, colour
+            colour = d.Vertex<QelSDK::VERTEX_XYZ_DIFFUSE>(0).color;
+        return static_cast<int>(colour >> 24);
+    }
+    // The width of the picture a draw used, 0 for none: tests tell their
+    // pictures apart by size.
+    static int WidthOf(const RecordedDraw& d) {
+        return d.texture ? static_cast<int>(d.texture->GetWidth()) : 0;
+    }
+    // The draws of one kind ("DrawRect2D": full-screen flashes and rects).
+    static std::vector<RecordedDraw> OfKind(const std::vector<RecordedDraw>& draws,
+                                            const std::string& kind) {
+        std::vector<RecordedDraw> out;
+        for (const auto& d : draws)
+            if (d.kind == kind) out.push_back(d);
+        return out;
+    }
+
     ScratchDir dir;
     MessageBoxAnswer boxes{7};  // IDNO: reports go on
     std::shared_ptr<RecordingDriver> driver = std::make_shared<RecordingDriver>();

@@ -89,6 +89,34 @@ TEST_F(LayerDrawEffect, BuiltEffectsDrawInBothPasses) {
     }
 }
 
+// The arguments are written as they were given, also those the effect
+// does not read.
+TEST_F(LayerDrawEffect, WritesEveryArgumentKept) {
+    CLayerDrawEffect host;
+    host.CreateLayerEffect(11, Args({1, 2, 3}));
+    ASSERT_NE(host.GetEffect(), nullptr);
+    CDataTag out;
+    EXPECT_EQ(host.WriteParams(out), 0);
+    EXPECT_EQ(Ints(out), (std::vector<int>{11, 1, 2, 3}));
+}
+
+// 015 draws its pieces in the scene pass and nothing in the snapshot pass,
+// answering false both times.
+TEST_F(LayerDrawEffect, SnapshotPassSkipsEffect015) {
+    WritePicture("adv/effect/015/Parts01.png", 256, 256);
+    CLayerDrawEffect host;
+    host.CreateLayerEffect(
+        15, Args({1, 0, 480, 640, 400, 0, 1, 270, 271, 0, 0, 1000, 1001, 1, 1000, 3, 8}));
+    ASSERT_NE(host.GetEffect(), nullptr);
+    host.Update();
+    driver->draws.clear();
+    EXPECT_FALSE(DrawPass(host, 0));
+    EXPECT_EQ(driver->draws.size(), 31u);
+    driver->draws.clear();
+    EXPECT_FALSE(DrawPass(host, 1));
+    EXPECT_TRUE(driver->draws.empty());
+}
+
 // The script layer holds the host as kind 5; a restore replays the saved
 // updates, so with the same seed it draws the frame the first layer draws.
 TEST_F(LayerDrawEffect, RestoredLayerReplaysItsUpdates) {

@@ -2,56 +2,16 @@
 // music, the quit question of the close button, and the title's quit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 
-#include "CSystemData.h"
-#include "QelTestSupport.h"
+#include "DriveFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class MenuDrive : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const fs::path build(QEL_TEST_BINARY_DIR);
-        tool_ = build / "tools" / "morvane_drive";
-        ASSERT_TRUE(fs::exists(tool_));
-        fs::create_directories(game_ / "data");
-        for (const auto& entry : fs::directory_iterator(build))
-            if (entry.path().extension() == ".dat")
-                fs::copy_file(entry.path(), game_ / entry.path().filename());
-        fs::current_path(game_);
-        CSystemData data;
-        data.SetDefault();
-        data.SetScreenMode(2);
-        ASSERT_EQ(data.Save(), 0);
-        fs::current_path(dir_.Path());
-    }
-    int Drive(const std::string& script) {
-        dir_.WriteFile("script.txt", script);
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                    tool_.string() + "' game script.txt > drive.log 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::map<std::string, int> State(const std::string& file) {
-        std::map<std::string, int> values;
-        std::istringstream in(dir_.ReadFile(file));
-        std::string key;
-        int value = 0;
-        while (in >> key >> value) values[key] = value;
-        return values;
-    }
-
-    qeltest::ScratchDir dir_;
-    fs::path game_ = dir_.Path() / "game";
-    fs::path tool_;
-};
+class MenuDrive : public qeltest::DriveFixture {};
 
 TEST_F(MenuDrive, TitleWithItsMusicThenCloseAndYesEndsTheGame) {
     ASSERT_EQ(Drive("0 scene 3\n"
@@ -60,7 +20,7 @@ TEST_F(MenuDrive, TitleWithItsMusicThenCloseAndYesEndsTheGame) {
                     "80 click 275 245\n"
                     "300 state s1.txt\n"),
               3)
-        << dir_.ReadFile("drive.log");
+        << Log();
     // Yes ended the game before the last line: no state after it.
     EXPECT_TRUE(dir_.ReadFile("s1.txt").empty());
     auto s0 = State("s0.txt");
@@ -75,7 +35,7 @@ TEST_F(MenuDrive, TheTitlesQuitEndsTheGameAndSavesTheSystemData) {
                     "70 click 90 445\n"
                     "300 state s1.txt\n"),
               3)
-        << dir_.ReadFile("drive.log");
+        << Log();
     EXPECT_TRUE(dir_.ReadFile("s1.txt").empty());
     ASSERT_TRUE(fs::exists(stored));
     EXPECT_NE(fs::last_write_time(stored), before);
@@ -86,7 +46,7 @@ TEST_F(MenuDrive, TheTitlesStartBeginsTheStory) {
                     "70 click 185 285\n"
                     "160 state s0.txt\n"),
               0)
-        << dir_.ReadFile("drive.log");
+        << Log();
     EXPECT_EQ(State("s0.txt")["main"], 1);
 }
 

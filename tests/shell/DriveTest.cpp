@@ -1,56 +1,20 @@
 // Whole-game runs through the driver tool, over a copy of the demo data.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "CSystemData.h"
+#include "DriveFixture.h"
 #include "QelSDK/Auxiliary/QelText.h"
-#include "QelTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DriveTest : public ::testing::Test {
+class DriveTest : public qeltest::DriveFixture {
 protected:
-    void SetUp() override {
-        const fs::path build(QEL_TEST_BINARY_DIR);
-        tool_ = build / "tools" / "morvane_drive";
-        ASSERT_TRUE(fs::exists(tool_));
-        fs::create_directories(game_);
-        for (const auto& entry : fs::directory_iterator(build))
-            if (entry.path().extension() == ".dat") fs::copy_file(entry.path(), game_ / entry.path().filename());
-        // A window-mode system data file.
-        fs::create_directories(game_ / "data");
-        fs::current_path(game_);
-        CSystemData data;
-        data.SetDefault();
-        data.SetScreenMode(2);
-        ASSERT_EQ(data.Save(), 0);
-        fs::current_path(dir_.Path());
-    }
-    int Drive(const std::string& script) {
-        dir_.WriteFile("script.txt", script);
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                    tool_.string() + "' game script.txt > drive.log 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::map<std::string, int> State(const std::string& file) {
-        std::map<std::string, int> values;
-        std::istringstream in(dir_.ReadFile(file));
-        std::string key;
-        int value = 0;
-        while (in >> key >> value) values[key] = value;
-        return values;
-    }
     int StoredMode() {
         fs::current_path(game_);
         CSystemData data;
@@ -58,10 +22,6 @@ protected:
         fs::current_path(dir_.Path());
         return loaded == 0 ? data.GetScreenMode() : -1;
     }
-
-    qeltest::ScratchDir dir_;
-    fs::path game_ = dir_.Path() / "game";
-    fs::path tool_;
 };
 
 TEST_F(DriveTest, TheDemoStandsAtTheLogoWithTheCursorAndSwitchesModes) {
@@ -76,7 +36,7 @@ TEST_F(DriveTest, TheDemoStandsAtTheLogoWithTheCursorAndSwitchesModes) {
                     "30 state s3.txt\n"
                     "31 close\n"),
               0)
-        << dir_.ReadFile("drive.log");
+        << Log();
     auto s0 = State("s0.txt");
     EXPECT_EQ(s0["main"], 9);
     EXPECT_EQ(s0["mode"], 2);
@@ -87,14 +47,13 @@ TEST_F(DriveTest, TheDemoStandsAtTheLogoWithTheCursorAndSwitchesModes) {
     EXPECT_EQ(StoredMode(), 2);
     // The demo data holds every file of the start-up: the track table and
     // the four system sounds are found.
-    const std::string log = QelSDK::FromSjis(
-        [&] {
-            std::ifstream in(game_ / "systeminfo.txt", std::ios::binary);
-            return std::string((std::istreambuf_iterator<char>(in)), {});
-        }());
+    const std::string log = QelSDK::FromSjis([&] {
+        std::ifstream in(game_ / "systeminfo.txt", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }());
     EXPECT_NE(log.find("Config Caps"), std::string::npos);
-    for (const char* file : {"BGMDATA", "sys00.wav", "sys01.wav", "sys02.wav", "se0102100.wav",
-                             "アーカイブ"})
+    for (const char* file :
+         {"BGMDATA", "sys00.wav", "sys01.wav", "sys02.wav", "se0102100.wav", "アーカイブ"})
         EXPECT_EQ(log.find(file), std::string::npos) << file << "\n" << log;
 
     // Black, but for the cursor at the pointer.

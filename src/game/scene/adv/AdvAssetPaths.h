@@ -17,6 +17,10 @@ using IdList = std::map<int, std::string>;
 
 inline constexpr int kCharacterFolderCount = 65;
 
+// Effect 005's character picture: Haru, the heroine of the story. The
+// effect loads it and the effect texture list of 5 names it.
+inline constexpr char kEffect005CharacterPicture[] = "adv\\effect\\005\\haru.png";
+
 // "script/script%03d.txt".
 std::string ScriptPathFromNumber(int n);
 // Row `row` of the character folder table; empty outside 0 to 64.

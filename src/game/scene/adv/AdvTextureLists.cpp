@@ -63,8 +63,8 @@ bool FindEffectTextureList(int effect, int a, int b, std::vector<std::string>& o
             out = EffectPaths({"004\\parts01.png", "004\\parts02.png"});
             return true;
         case 5:
-            out =
-                EffectPaths({"005\\bg.bmp", "005\\bom.png", "005\\chara.png", "005\\parts01.png"});
+            out = EffectPaths(
+                {"005\\bg.bmp", "005\\bom.png", kEffect005CharacterPicture, "005\\parts01.png"});
             return true;
         case 7:
         case 23:

@@ -17,6 +17,7 @@ public:
     int SetUp(int width, int height);
     // A width below 0 is reported and changes nothing.
     void SetShake(int width, int frames);
+    int GetShake() const { return shake_.GetValue(); }
     void Update();
     void Draw(QelSDK::CRenderDevice& device);
     void Release();

@@ -30,6 +30,12 @@ public:
         if (impl_) impl_->ResumeFromInterrupt();
     }
 
+    // Resume data and the save thumbnail, by the implementation. Without a
+    // started scene: no data (and 1 for a load or a thumbnail).
+    int LoadResumeData(const std::vector<std::uint8_t>& bytes) override;
+    int GetResumeData(std::vector<std::uint8_t>& bytes) override;
+    int DrawThumbnail(QelSDK::ISurfaceBuffer& surface) override;
+
     CSceneAdvImpl* GetImpl() const { return impl_.get(); }
 
 private:

@@ -20,6 +20,7 @@
 // texts) and CSceneAdv3 (the dispatcher and the statement handlers).
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,6 +40,7 @@ class CMouseCursor;
 class CRenderDevice;
 class CSEPlayer;
 class CVoicePlayer;
+class ISurfaceBuffer;
 }  // namespace QelSDK
 class CBackLogWindow;
 class CMenuWindow;
@@ -118,6 +120,21 @@ public:
     // is open), then the windows of the wait state.
     void Draw(QelSDK::CRenderDevice& device);
     CSceneAdvPicture& GetPicture() { return picture_; }
+
+    // Resume data (CSceneAdvResume.cpp): the whole story state as a
+    // compressed tagged data file, written at every save from the story and
+    // read once when such a slot is loaded.
+    //   scene.GetResumeData(bytes);        // 0
+    //   fresh.LoadResumeData(bytes);       // false: the scene was rebuilt
+    // LoadResumeData answers true, and changes nothing, when the bytes are
+    // not a tagged data file. A resume file is outside input: every value is
+    // bounded as it is read (a wrong kind reads as 0 or empty).
+    virtual int GetResumeData(std::vector<std::uint8_t>& bytes);
+    virtual bool LoadResumeData(const std::vector<std::uint8_t>& bytes);
+    // The save thumbnail: the scene picture without windows, rendered into
+    // the back buffer and area-averaged from the 640 x 480 game area into
+    // the surface (84 x 63 for the save slots). 0 drawn; 1 no back buffer.
+    virtual int DrawThumbnail(QelSDK::CRenderDevice& device, QelSDK::ISurfaceBuffer& surface);
 
     // Interrupt requests: true while the story asks for a scene over it.
     bool IsInterruptRequest() const;
@@ -255,6 +272,14 @@ protected:
     bool KeyReleased(unsigned key) const;
     bool LeftPressed() const;
     bool RightPressed() const;
+    // Resume helpers (CSceneAdvResume.cpp).
+    void ResetWindows();
+    void StartFromResumeFile(const std::string& path);
+    void RestoreScriptData(const QelSDK::CDataTag& tag);
+    void RestoreFlagTable(const QelSDK::CDataTag& tag);
+    // False when the tag's empty file name ends the reading.
+    bool RestoreSoundEffect(const QelSDK::CDataTag& tag);
+
     // A scene for an interrupt request, when one can be made.
     bool CanOpen(int sceneNo) const { return services_.canOpen && services_.canOpen(sceneNo); }
 

@@ -94,6 +94,28 @@ public:
     unsigned char WaveAlpha() const { return waveAlpha_.GetValue(); }
     void SetModeForTest(int mode) { mode_ = mode; }
 
+    // The running screen effect as the resume data keeps it: the mode, the
+    // distortion's phase, angle, step and amount targets, the afterimage
+    // strength target, blend mode and centre, the wave's speed and
+    // strength, the noise's shake (CSceneAdvPictureResume.cpp).
+    struct ScreenEffectState {
+        int mode = kPlain;
+        int rasterPhase = 0;
+        float rasterAngle = 0, rasterStep = 0, rasterAmplitude = 0;
+        int blurAlpha = 127;
+        int blurBlend = 0;
+        int blurCentreX = 320, blurCentreY = 240;
+        float waveSpeed = 0;
+        QelSDK::CLinearValue<unsigned char> waveAlpha{255, 255, 0, 0};
+        int noiseShake = 0;
+    };
+    ScreenEffectState GetScreenEffectState() const;
+    // Starts the saved mode again with its values, each bounded; a
+    // distortion of amount 0 or less and a mode that cannot start leave
+    // mode 0; an unknown mode is reported ("予期してない番号 %d") and the
+    // afterimage values are applied all the same.
+    void RestoreScreenEffect(const ScreenEffectState& state);
+
     // One "layer" tag per layer (value 0 the number) in ascending order.
     std::vector<std::shared_ptr<QelSDK::CDataTag>> SaveLayers() const;
     std::shared_ptr<QelSDK::CDataTag> SaveCamera() const;

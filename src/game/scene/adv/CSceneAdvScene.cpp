@@ -19,8 +19,9 @@ void CSceneAdv::Start(const std::shared_ptr<CSceneInput>& input) {
         services.preloader = &app->GetPreloader();
         services.quickSave = [app](const std::string& comment) { return app->QuickSave(comment); };
         services.hasQuickSave = [app] { return app->HasQuickSave(); };
-        // No interrupt scene can be made yet: the keys and menu entries
-        // that would open one do nothing.
+        // A scene nobody can make is never asked for: its key and menu
+        // entry do nothing until it is built.
+        services.canOpen = [app](int sceneNo) { return app->GetSceneAdmin().HasMaker(sceneNo); };
         services.resetFrameClock = [app] { app->GetFrameRateLimiter().Reset(); };
         impl_->SetSystemData(&app->GetSystemData());
         impl_->SetServices(services);
@@ -58,4 +59,19 @@ void CSceneAdv::GetInterruptRequest(std::shared_ptr<CSceneOutput>& request) {
     auto out = std::make_shared<CSceneAdvOutput_Interrupt>();
     if (impl_) impl_->GetInterruptRequest(*out);
     request = out;
+}
+
+int CSceneAdv::LoadResumeData(const std::vector<std::uint8_t>& bytes) {
+    return impl_ && !impl_->LoadResumeData(bytes) ? 0 : 1;
+}
+
+int CSceneAdv::GetResumeData(std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    return impl_ ? impl_->GetResumeData(bytes) : 0;
+}
+
+int CSceneAdv::DrawThumbnail(QelSDK::ISurfaceBuffer& surface) {
+    CApp* app = GetApp();
+    if (!impl_ || !app) return 1;
+    return impl_->DrawThumbnail(app->GetRenderDevice(), surface);
 }

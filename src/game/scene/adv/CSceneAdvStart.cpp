@@ -48,9 +48,9 @@ void CSceneAdvImpl::Start(const CSceneAdvInput& input) {
             variables_[100 + i] = QelSDK::CDataValue(services_.saveData->GetValue(i));
     LoadIdLists();
 
-    // Resume files come with the resume data; until then a resume start
-    // runs nothing and ends at once.
-    if (input.resumeFile.empty()) {
+    if (!input.resumeFile.empty()) {
+        StartFromResumeFile(input.resumeFile);
+    } else {
         scriptNumber_ = input.scriptNo;
         if (scriptNumber_ % 10 == 0) {
             if (services_.bgm) services_.bgm->FadePlay(60, -1, 0, true);

@@ -8,13 +8,19 @@
 #include "CLayerDrawEffect002.h"
 #include "CLayerDrawEffect003.h"
 #include "CLayerDrawEffect004.h"
+#include "CLayerDrawEffect005.h"
 #include "CLayerDrawEffect006.h"
 #include "CLayerDrawEffect007.h"
 #include "CLayerDrawEffect008.h"
 #include "CLayerDrawEffect009.h"
 #include "CLayerDrawEffect010.h"
+#include "CLayerDrawEffect011.h"
 #include "CLayerDrawEffect012.h"
 #include "CLayerDrawEffect013.h"
+#include "CLayerDrawEffect014.h"
+#include "CLayerDrawEffect015.h"
+#include "CLayerDrawEffect016.h"
+#include "CLayerDrawEffect017.h"
 #include "CLayerDrawEffect018.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
@@ -70,6 +76,26 @@ std::shared_ptr<CLayerDrawEffectBase> Make007(const CDataTag& args) {
     return e;
 }
 
+// None: (0, 0); one: (a0, 0); two: (a0, a1); three or more: made, but
+// its Init is never called.
+std::shared_ptr<CLayerDrawEffectBase> Make014(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect014>();
+    if (e && args.GetValueCount() < 3) e->Init(A(args, 0), A(args, 1));
+    return e;
+}
+
+// The picture number, the box as six floats, then the ten limits.
+std::shared_ptr<CLayerDrawEffectBase> Make015(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect015>();
+    if (!e) return e;
+    auto F = [&](unsigned i) { return static_cast<float>(A(args, i)); };
+    const Effect015Box box{F(1), F(2), F(3), F(4), F(5), F(6)};
+    const Effect015Params params{A(args, 7),  A(args, 8),  A(args, 9),  A(args, 10), A(args, 11),
+                                 A(args, 12), A(args, 13), A(args, 14), A(args, 15), A(args, 16)};
+    e->Init(A(args, 0), box, params);
+    return e;
+}
+
 template <class Effect>
 std::shared_ptr<CLayerDrawEffectBase> MakePlain(const CDataTag&) {
     auto e = New<Effect>();
@@ -90,13 +116,19 @@ constexpr EffectRow kRows[] = {
     {2, 0, false, false, &Make002},
     {3, 0, false, false, &Make003},
     {4, 0, false, false, &Make004},
+    {5, 0, false, false, &MakePlain<CLayerDrawEffect005>},
     {6, 14, false, true, &Make006},
     {7, 1, false, false, &Make007},
     {8, 0, false, false, &MakePlain<CLayerDrawEffect008>},
     {9, 0, false, false, &MakePlain<CLayerDrawEffect009>},
     {10, 0, false, false, &MakePlain<CLayerDrawEffect010>},
+    {11, 0, false, false, &MakeFirst<CLayerDrawEffect011>},
     {12, 1, true, false, &MakeFirst<CLayerDrawEffect012>},
     {13, 1, true, false, &MakeFirst<CLayerDrawEffect013>},
+    {14, 0, false, false, &Make014},
+    {15, 17, false, true, &Make015},
+    {16, 0, false, false, &MakePlain<CLayerDrawEffect016>},
+    {17, 0, false, false, &MakePlain<CLayerDrawEffect017>},
     {18, 0, false, false, &MakePlain<CLayerDrawEffect018>},
 };
 
