@@ -22,6 +22,12 @@
 #include "CLayerDrawEffect016.h"
 #include "CLayerDrawEffect017.h"
 #include "CLayerDrawEffect018.h"
+#include "CLayerDrawEffect019.h"
+#include "CLayerDrawEffect020.h"
+#include "CLayerDrawEffect021.h"
+#include "CLayerDrawEffect022.h"
+#include "CLayerDrawEffect023.h"
+#include "CLayerDrawEffect024.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -110,6 +116,15 @@ std::shared_ptr<CLayerDrawEffectBase> MakeFirst(const CDataTag& args) {
     return e;
 }
 
+// None given: (0, 0); one: (a0, 0); two or more: (a0, a1). Missing
+// arguments read as 0, so one form serves all three.
+template <class Effect>
+std::shared_ptr<CLayerDrawEffectBase> MakeFirstTwo(const CDataTag& args) {
+    auto e = New<Effect>();
+    if (e) e->Init(A(args, 0), A(args, 1));
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -130,6 +145,12 @@ constexpr EffectRow kRows[] = {
     {16, 0, false, false, &MakePlain<CLayerDrawEffect016>},
     {17, 0, false, false, &MakePlain<CLayerDrawEffect017>},
     {18, 0, false, false, &MakePlain<CLayerDrawEffect018>},
+    {19, 0, false, false, &MakePlain<CLayerDrawEffect019>},
+    {20, 0, false, false, &MakeFirst<CLayerDrawEffect020>},
+    {21, 0, false, false, &MakePlain<CLayerDrawEffect021>},
+    {22, 0, false, false, &MakeFirstTwo<CLayerDrawEffect022>},
+    {23, 0, false, false, &MakePlain<CLayerDrawEffect023>},
+    {24, 0, false, false, &MakePlain<CLayerDrawEffect024>},
 };
 
 }  // namespace
@@ -146,7 +167,9 @@ std::shared_ptr<CLayerDrawEffectBase> MakeEffect(int n, const CDataTag& args) {
         AssertReport(QEL_HERE, true, SJIS("指定したエフェクトは存在しません %d"), n);
         return nullptr;
     }
-    if (static_cast<int>(args.GetValueCount()) < row->needs) {
+    const int count = static_cast<int>(args.GetValueCount());
+    const bool exact = count == row->exactly[0] || count == row->exactly[1];
+    if (count < row->needs && !exact) {
         AssertReport(QEL_HERE, true, SJIS("引数が足りません %d個必要です EffectNo=%d"),
                      row->needs + 2, n);
         return nullptr;

@@ -25,6 +25,9 @@ struct EffectRow {
     // Constructs the effect and calls its Init with the arguments as the
     // row converts them.
     std::shared_ptr<CLayerDrawEffectBase> (*make)(const QelSDK::CDataTag& args);
+    // Counts accepted although below `needs` ("3 [5], or exactly 2"); -1
+    // for none. The make function tells the variants apart.
+    int exactly[2] = {-1, -1};
 };
 
 // The row of n, or null when there is none: numbers outside 1-76, 36, and
