@@ -1,13 +1,10 @@
 #include "platform/system/Directory.h"
 
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
-
-#include "platform/system/FolderListing.h"
 
 namespace platform {
 
@@ -40,19 +37,3 @@ bool CreateDirectory(const std::string& path) {
 }
 
 }  // namespace platform
-
-// The process's own chdir and fchdir, so that every change of the current
-// directory, also one made around SetCurrentDirectory (such as
-// std::filesystem::current_path), drops the loose-file folder listings,
-// which belong to the folder that was current.
-extern "C" int chdir(const char* path) noexcept {
-    const long result = ::syscall(SYS_chdir, path);
-    if (result == 0) platform::ForgetFolderListings();
-    return static_cast<int>(result);
-}
-
-extern "C" int fchdir(int fd) noexcept {
-    const long result = ::syscall(SYS_fchdir, fd);
-    if (result == 0) platform::ForgetFolderListings();
-    return static_cast<int>(result);
-}

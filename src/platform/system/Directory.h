@@ -13,9 +13,8 @@ std::string GetModuleFileName();
 std::string GetCurrentDirectory();
 
 // Makes `path` the current directory; false when it cannot. The game
-// folder is the current directory; any change of it in the process (this
-// module defines the process's chdir and fchdir) makes the loose-file
-// lookup forget the old folder's listings.
+// folder is the current directory; the loose-file lookup notices any change
+// of it (FolderListing.h).
 bool SetCurrentDirectory(const std::string& path);
 
 // Makes one folder (its parent must exist); true when it was made or

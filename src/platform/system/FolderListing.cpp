@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,7 +61,10 @@ public:
     bool Find(const std::string& folder, const std::string& name, std::vector<std::string>& found,
               bool takeChanges) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (takeChanges) TakeChanges();
+        if (takeChanges) {
+            FollowCurrentDirectory();
+            TakeChanges();
+        }
         Names unkept;
         const Folder* listed = Listed(folder, unkept);
         if (!listed && !readable_) return false;
@@ -70,6 +74,7 @@ public:
 
     std::uint64_t Id(const std::string& folder) {
         std::lock_guard<std::mutex> lock(mutex_);
+        FollowCurrentDirectory();
         TakeChanges();
         Names unkept;
         const Folder* listed = Listed(folder, unkept);
@@ -138,6 +143,20 @@ private:
         watched_.clear();
     }
 
+    // The listings are of folders relative to the current directory: when
+    // another folder became current (by any means: this process's chdir,
+    // a library's, a shell's cd before an exec), they all go. One stat.
+    void FollowCurrentDirectory() {
+        struct stat st;
+        const bool known = ::stat(".", &st) == 0;
+        if (known && haveCurrent_ && st.st_dev == currentDevice_ && st.st_ino == currentInode_)
+            return;
+        Close();
+        haveCurrent_ = known;
+        currentDevice_ = known ? st.st_dev : 0;
+        currentInode_ = known ? st.st_ino : 0;
+    }
+
     // Drops a folder's listing and every listing below it.
     void Drop(const std::string& folder) {
         if (folder.empty()) {
@@ -190,7 +209,10 @@ private:
     std::uint64_t lastId_ = 0;
     bool readable_ = true;  // of the folder Listed last
     int fd_ = -1;
-    bool failed_ = false;  // inotify cannot be had: folders are read every time
+    bool failed_ = false;       // inotify cannot be had: folders are read every time
+    bool haveCurrent_ = false;  // the current directory the listings belong to
+    dev_t currentDevice_ = 0;
+    ino_t currentInode_ = 0;
     std::map<std::string, Folder> folders_;
     std::unordered_map<int, std::vector<std::string>> watched_;  // watch -> folders
 };

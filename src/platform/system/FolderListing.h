@@ -9,8 +9,8 @@
 // just before is seen. Timestamps are never trusted.
 //
 // Folders are paths relative to the current directory ("" for it); the
-// listings belong to the current directory and are dropped whenever it
-// changes (Directory.h). A forked child starts with none. Without inotify
+// listings belong to the current directory, and a lookup that finds another
+// folder current drops them all first. A forked child starts with none. Without inotify
 // (or past its watch limit) every lookup reads the folder, as a plain
 // search would.
 // All functions may be called from any thread.
@@ -35,8 +35,8 @@ bool FindNamesInFolder(const std::string& folder, const std::string& name,
 // file while the id stays. 0 when the folder cannot be listed or watched.
 std::uint64_t FolderListingId(const std::string& folder);
 
-// Drops every listing (the current directory changed, or a caller knows
-// the folders changed in a way the system does not report).
+// Drops every listing (a caller knows the folders changed in a way the
+// system does not report).
 void ForgetFolderListings();
 
 }  // namespace platform
