@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "DemoConfigPictures.h"
 #include "DemoEffectPictures.h"
 #include "DemoLayerPictures.h"
 #include "DemoMenuPictures.h"
@@ -108,6 +109,20 @@ int main(int argc, char** argv) {
     for (const demo::EffectPicture& picture : demo::EffectPictures()) {
         if (demo::SaveEffectPicture(picture) != 0) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::LayerPicture& picture : demo::ConfigPictures()) {
+        fs::create_directories(fs::path(picture.path).parent_path());
+        if (demo::SaveLayerPicture(picture) != 0) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::Sound& sound : demo::ConfigSounds()) {
+        const std::string bytes = sound.make();
+        if (bytes.empty() || !WriteAll(stage / sound.path, bytes)) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", sound.path);
             return 1;
         }
     }

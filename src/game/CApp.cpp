@@ -22,6 +22,7 @@
 #include "platform/window/Paint.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "scene/Config/CSceneConfig.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
 #include "scene/Load/CSceneLoad.h"
@@ -84,6 +85,7 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::Save, [] { return std::make_shared<CSceneSave>(); });
     admin_.SetMaker(SceneNo::Load, [] { return std::make_shared<CSceneLoad>(); });
     admin_.SetMaker(SceneNo::SaveCheck, [] { return std::make_shared<CSceneSaveCheck>(); });
+    admin_.SetMaker(SceneNo::Config, [] { return std::make_shared<CSceneConfig>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
             hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);

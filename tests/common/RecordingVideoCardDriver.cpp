@@ -894,6 +894,7 @@ int RecordingDriver::SetLightRange(int light, float range) {
 
 PIXELFORMAT RecordingDriver::GetScreenModeFormat(int screenMode) {
     log_->Add(Fmt("GetScreenModeFormat", screenMode));
+    if (screenMode >= 0 && screenMode < 3 && unavailableModes[screenMode]) return PF_NONE;
     switch (screenMode) {
         case 0:
             return PF_R5G6B5;

@@ -175,6 +175,7 @@ public:
     bool addSupported = true;  // IsTextureOpSupported(ADD)
     std::vector<QelSDK::DISPLAYMODE> displayModes;
     QelSDK::PIXELFORMAT backBufferFormat = QelSDK::PF_X8R8G8B8;
+    bool unavailableModes[3] = {false, false, false};  // GetScreenModeFormat answers none
 
     // --- state for checks ---
     bool HasDevice() const { return static_cast<bool>(backBuffer_); }

@@ -74,6 +74,13 @@ void CBGMPlayer::SetMute(bool mute) {
     lock_.Leave();
 }
 
+bool CBGMPlayer::IsMute() {
+    lock_.Enter();
+    const bool mute = mute_;
+    lock_.Leave();
+    return mute;
+}
+
 int CBGMPlayer::MasterLevel() const {
     return mute_ ? 0 : static_cast<int>(masterFade_.GetValue() * static_cast<float>(masterVolume_));
 }

@@ -36,6 +36,7 @@ public:
     // Moves the master level to `percent` of the volume over `ticks`.
     void FadeVolume(unsigned percent, int ticks);
     void SetMute(bool mute);
+    bool IsMute();
     std::string GetCurrentFile() { return currentFile_; }
 
 protected:

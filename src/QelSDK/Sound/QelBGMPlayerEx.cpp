@@ -71,6 +71,9 @@ void CBGMPlayerEx::Stop() {
     CBGMPlayer::Stop();
 }
 
-void CBGMPlayerEx::SetVolume(int volume) { CBGMPlayer::SetVolume(volume / 2); }
+void CBGMPlayerEx::SetVolume(int volume) {
+    volume_ = volume;
+    CBGMPlayer::SetVolume(volume / 2);
+}
 
 }  // namespace QelSDK

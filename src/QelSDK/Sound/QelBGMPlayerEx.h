@@ -38,6 +38,8 @@ public:
     void Stop();
     // The music always plays at half the volume it is given.
     void SetVolume(int volume);
+    // The volume last given to SetVolume (before the halving).
+    int GetVolume() const { return volume_; }
     int GetTrack() const { return currentTrack_; }
 
 protected:
@@ -49,6 +51,7 @@ private:
     const BGMTRACK* Track(unsigned track) const;
 
     int currentTrack_ = -1;
+    int volume_ = 10000;
     std::vector<BGMTRACK> tracks_;
 };
 

@@ -32,6 +32,8 @@ public:
     // The sound-effect switch: pausing stops everything, resuming restarts
     // the endless loops.
     void Pause(bool pause);
+    int GetMasterVolume() const { return masterVolume_; }
+    bool IsPause() const { return paused_; }
     // Once per frame.
     void Update();
 

@@ -37,8 +37,14 @@ void CVoicePlayer::Load(const std::vector<std::string>& files) { Post({kVoiceLoa
 void CVoicePlayer::Play(int channel) { Post({kVoicePlay, channel, {}}); }
 void CVoicePlayer::PlayAll() { Post({kVoicePlayAll, 0, {}}); }
 void CVoicePlayer::StopAll() { Post({kVoiceStopAll, 0, {}}); }
-void CVoicePlayer::SetVolume(int volume) { Post({kVoiceVolume, volume, {}}); }
-void CVoicePlayer::SetMute(bool mute) { Post({kVoiceMute, mute ? 1 : 0, {}}); }
+void CVoicePlayer::SetVolume(int volume) {
+    askedVolume_ = volume;
+    Post({kVoiceVolume, volume, {}});
+}
+void CVoicePlayer::SetMute(bool mute) {
+    askedMute_ = mute;
+    Post({kVoiceMute, mute ? 1 : 0, {}});
+}
 
 void CVoicePlayer::Post(VOICECOMMAND command) {
     if (!threaded_) {

@@ -47,6 +47,10 @@ public:
     void StopAll();
     void SetVolume(int volume);
     void SetMute(bool mute);
+    // The volume and mute last asked for (a threaded player may not have
+    // carried them out yet).
+    int GetVolume() const { return askedVolume_; }
+    bool IsMute() const { return askedMute_; }
     // No channel plays and, when threaded, nothing waits in the queue or is
     // being carried out. Never waits for the worker (asked every frame).
     bool IsEnd();
@@ -75,6 +79,8 @@ private:
     std::vector<std::shared_ptr<ISound>> channels_;
     bool mute_ = false;
     int volume_ = 5000;
+    bool askedMute_ = false;
+    int askedVolume_ = 5000;
     std::atomic<bool> loading_{false};
     // Commands posted and not yet carried out to the end (threaded).
     std::atomic<int> pending_{0};

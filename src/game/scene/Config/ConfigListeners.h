@@ -1,0 +1,145 @@
+#pragma once
+// The listeners of the configuration screen's controls. Each draws its
+// control from cells of the screen's parts picture (owned by the scene,
+// which outlives its controls) and answers the hit tests of its area.
+// Dimmed controls draw at a lower alpha, which the scene sets.
+
+#include <memory>
+#include <string>
+
+#include "QelSDK/Etc/Gui/QelGUIButton.h"
+#include "QelSDK/Etc/Gui/QelGUICheckButton.h"
+#include "QelSDK/Etc/Gui/QelGUISlider.h"
+#include "QelSDK/Graphic/QelFont.h"
+#include "QelSDK/Graphic/QelTextuerImage.h"
+
+namespace ConfigDraw {
+// A cell of the parts picture at the point, the cell's `origin` placed there.
+void Cell(QelSDK::CRenderDevice* device, const QelSDK::CTextuerImage* parts, int x, int y,
+          const QelSDK::RECT& cell, int originX, int originY, std::uint8_t alpha);
+// Whether the point lies in the area, right and bottom excluded.
+bool Inside(const QelSDK::RECT& area, QelSDK::GUIPOINT p);
+}  // namespace ConfigDraw
+
+// The alpha a dimmed control draws at.
+inline constexpr std::uint8_t kConfigDimmed = 128;
+
+class ConfigButtonListener : public QelSDK::ButtonListener {
+public:
+    ConfigButtonListener(const QelSDK::CTextuerImage* parts, const QelSDK::RECT& normal,
+                         const QelSDK::RECT& focused, const QelSDK::RECT& hit)
+        : parts_(parts), normal_(normal), focusedCell_(focused), hit_(hit) {}
+    bool HitTest(QelSDK::GUIPOINT p) override { return ConfigDraw::Inside(hit_, p); }
+    void OnEnable(bool, bool) override {}
+    void Draw(QelSDK::GUIPOINT position, QelSDK::CRenderDevice* device) override;
+    void OnFocus(bool focused) override { focused_ = focused; }
+
+    void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
+    std::uint8_t GetAlpha() const { return alpha_; }
+
+private:
+    const QelSDK::CTextuerImage* parts_;
+    QelSDK::RECT normal_, focusedCell_, hit_;
+    bool focused_ = false;
+    std::uint8_t alpha_ = 255;
+};
+
+class ConfigCheckListener : public QelSDK::CheckButtonListener {
+public:
+    ConfigCheckListener(const QelSDK::CTextuerImage* parts, const QelSDK::RECT& checked,
+                        const QelSDK::RECT& focused, const QelSDK::RECT& normal,
+                        const QelSDK::RECT& hit)
+        : parts_(parts), checked_(checked), focusedCell_(focused), normal_(normal), hit_(hit) {}
+    bool HitTest(QelSDK::GUIPOINT p, bool) override { return ConfigDraw::Inside(hit_, p); }
+    void OnPress(bool) override { pressed_ = true; }
+    void OnRelease(bool) override { pressed_ = false; }
+    void Draw(QelSDK::GUIPOINT position, QelSDK::CRenderDevice* device, bool checked) override;
+    void OnFocus(bool focused) override { focused_ = focused; }
+    void OnEnable(bool, bool) override {}
+
+    void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
+    std::uint8_t GetAlpha() const { return alpha_; }
+
+private:
+    const QelSDK::CTextuerImage* parts_;
+    QelSDK::RECT checked_, focusedCell_, normal_, hit_;
+    bool pressed_ = false;
+    bool focused_ = false;
+    std::uint8_t alpha_ = 255;
+};
+
+// One visible row of the font list: the font's name in the font itself.
+class ConfigFontCheckListener : public QelSDK::CheckButtonListener {
+public:
+    static constexpr int kWidth = 145, kHeight = 17;
+    bool HitTest(QelSDK::GUIPOINT p, bool) override;
+    void Draw(QelSDK::GUIPOINT position, QelSDK::CRenderDevice* device, bool checked) override;
+    void OnFocus(bool focused) override { focused_ = focused; }
+    void OnEnable(bool, bool) override {}
+
+    void SetFont(const std::string& name, std::shared_ptr<QelSDK::IFont> font) {
+        name_ = name;
+        font_ = std::move(font);
+    }
+    const std::string& GetName() const { return name_; }
+
+private:
+    std::string name_;
+    std::shared_ptr<QelSDK::IFont> font_;
+    bool focused_ = false;
+};
+
+// The four volume sliders.
+class ConfigSoundSliderListener : public QelSDK::SliderListener {
+public:
+    explicit ConfigSoundSliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
+    bool HitTestBar(QelSDK::GUIPOINT p) override;
+    bool HitTestKnob(QelSDK::GUIPOINT p) override;
+    void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
+              int value) override;
+    void OnFocus(bool focused) override { focused_ = focused; }
+    int GetBarOrigin() override { return 5; }
+    int GetBarLength() override { return 167; }
+
+    void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
+    std::uint8_t GetAlpha() const { return alpha_; }
+
+private:
+    const QelSDK::CTextuerImage* parts_;
+    bool focused_ = false;
+    std::uint8_t alpha_ = 255;
+};
+
+// Text speed, auto-advance speed and window opacity.
+class ConfigPage2SliderListener : public QelSDK::SliderListener {
+public:
+    explicit ConfigPage2SliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
+    bool HitTestBar(QelSDK::GUIPOINT p) override;
+    bool HitTestKnob(QelSDK::GUIPOINT p) override;
+    void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
+              int value) override;
+    void OnFocus(bool focused) override { focused_ = focused; }
+    int GetBarOrigin() override { return 0; }
+    int GetBarLength() override { return 188; }
+
+private:
+    const QelSDK::CTextuerImage* parts_;
+    bool focused_ = false;
+};
+
+// The scroll of the font list: a knob without a bar.
+class ConfigFontSelectSliderListener : public QelSDK::SliderListener {
+public:
+    explicit ConfigFontSelectSliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
+    bool HitTestBar(QelSDK::GUIPOINT p) override;
+    bool HitTestKnob(QelSDK::GUIPOINT p) override;
+    void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
+              int value) override;
+    void OnFocus(bool focused) override { focused_ = focused; }
+    int GetBarOrigin() override { return 0; }
+    int GetBarLength() override { return 164; }
+
+private:
+    const QelSDK::CTextuerImage* parts_;
+    bool focused_ = false;
+};
