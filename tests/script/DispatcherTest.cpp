@@ -174,9 +174,10 @@ TEST_F(ScriptTest, EveryRowIsNumberedLookedUpAndCountChecked) {
         EXPECT_EQ(adv.LookupStatement(QelSDK::ToLower(row.keyword)), row.number);
 
         asserts.Clear();
-        // Exit and the waits stop: line, page, text and the choice.
+        // Exit and the waits stop: line, page, text, the choice and the
+        // preloader's wait.
         const bool stops = row.number == 72 || row.number == 3 || row.number == 4 ||
-                           row.number == 6 || row.number == 69;
+                           row.number == 6 || row.number == 69 || row.number == 82;
         EXPECT_EQ(adv.ExecuteStatement(row.shortItem), stops);
         std::vector<std::string> expected;
         if (*row.message) expected.push_back(row.message);

@@ -22,11 +22,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "QelSDK/Auxiliary/QelDataValue.h"
+#include "QelSDK/Graphic/QelTextuerImage.h"
 #include "scene/adv/AdvAssetPaths.h"
 #include "scene/adv/AdvStatements.h"
 #include "scene/adv/CSceneAdvPicture.h"
@@ -73,6 +75,10 @@ struct AdvServices {
     // nobody can open are never raised (they would hold the story).
     std::function<bool(int sceneNo)> canOpen;
     std::function<void()> resetFrameClock;
+    // The device the SnapShot statement renders the layers with.
+    QelSDK::CRenderDevice* device = nullptr;
+    // Records a picture as seen (the picture statements).
+    std::function<void(int imageNo)> markCG;
 };
 
 // One sound effect the script loaded, by player slot.
@@ -152,6 +158,11 @@ public:
     void PushPageToBackLog();
     void StartLipSync(int layer);
     void StopLipSync();
+    // Restarts the application's frame limiter after a load, so that the
+    // time spent loading does not count as lateness.
+    void ResetFrameClock();
+    // Statement frames: 0 while instant.
+    int InstantFrames(int frames) const { return IsInstant() ? 0 : frames; }
 
     // Reads "system\imagelist.txt" and "system\Soundlist.txt".
     void LoadIdLists();
@@ -208,6 +219,8 @@ public:
     bool IsFinished() const { return finished_; }
 
     const IdList& GetImageList() const { return imageList_; }
+    // The textures "<LoadCache>" keeps loaded while the scene lives.
+    const std::list<QelSDK::CTextuerImage>& GetPreloadList() const { return preloadList_; }
     const IdList& GetSoundList() const { return soundList_; }
 
 protected:
@@ -252,6 +265,68 @@ protected:
     // the script slot lies outside 0 to 89.
     int PlayerSlot(const std::string& argument);
     bool LoadSoundEffect(const Tokens& tokens, bool streamed);
+
+    // Picture and layer statements (CSceneAdvLayerStatements.cpp).
+    bool OnLoadPicture(const Tokens& tokens);
+    bool OnLoadBG2(const Tokens& tokens);
+    bool OnLoadAnimation(const Tokens& tokens);
+    bool OnCreate(const Tokens& tokens);
+    bool OnSnapShot(const Tokens& tokens);
+    bool OnSpriteLoad(const Tokens& tokens);
+    bool OnSpriteChange(const Tokens& tokens);
+    bool OnSetBGMask(const Tokens& tokens);
+    bool OnErase(const Tokens& tokens);
+    bool OnOffset(const Tokens& tokens);
+    bool OnScroll(const Tokens& tokens);
+    bool OnScrollEx(const Tokens& tokens);
+    bool OnScale(const Tokens& tokens);
+    bool OnColorR(const Tokens& tokens);
+    bool OnColorG(const Tokens& tokens);
+    bool OnColorB(const Tokens& tokens);
+    bool OnAlpha(const Tokens& tokens);
+    bool OnRotate(const Tokens& tokens);
+    bool OnDefaultRotate(const Tokens& tokens);
+    bool OnBltMode(const Tokens& tokens);
+    bool OnLayerReset(const Tokens& tokens);
+    bool OnLayerSkip(const Tokens& tokens);
+    bool OnLayerState(const Tokens& tokens);
+    bool OnEyeAnim(const Tokens& tokens);
+    bool OnEyeBlink(const Tokens& tokens);
+    // "<SetBGMask>" of a list id on layer `layer`.
+    void SetLayerMask(int layer, int id);
+
+    // Screen-effect, camera and layer-effect statements
+    // (CSceneAdvEffectStatements.cpp).
+    bool OnZanzoBegin(const Tokens& tokens);
+    bool OnZanzoEnd(const Tokens& tokens);
+    bool OnEffect(const Tokens& tokens);
+    bool OnBlur(const Tokens& tokens);
+    bool OnBlurAlpha(const Tokens& tokens);
+    bool OnYugami(const Tokens& tokens);
+    bool OnYugamiEnd(const Tokens& tokens);
+    bool OnYugamiSpeed(const Tokens& tokens);
+    bool OnWaveBegin(const Tokens& tokens);
+    bool OnWavePos(const Tokens& tokens);
+    bool OnWaveAlpha(const Tokens& tokens);
+    bool OnWaveEnd(const Tokens& tokens);
+    bool OnTVNoiseBegin(const Tokens& tokens);
+    bool OnTVNoiseBure(const Tokens& tokens);
+    bool OnTVNoiseEnd(const Tokens& tokens);
+    bool OnCamera(const Tokens& tokens);
+
+    // Progress and preload statements (CSceneAdvProgress.cpp).
+    bool OnLoadCache(const Tokens& tokens);
+    bool OnMemoryFlag(const Tokens& tokens);
+    bool OnEndingMode(const Tokens& tokens);
+    bool OnHanko(const Tokens& tokens);
+    bool OnThreadEffect(const Tokens& tokens);
+    bool OnThreadLoad(const Tokens& tokens);
+    bool OnThreadClear(const Tokens& tokens);
+    bool OnThreadWait(const Tokens& tokens);
+
+    // Wait state 6, the picture view: no statement enters it.
+    void UpdatePictureView();
+    void DrawPictureView(QelSDK::CRenderDevice& device);
 
     // Wait-state handlers and their helpers.
     bool HandleKeys();
@@ -312,6 +387,8 @@ protected:
     CSystemMenuWindow* menu_ = nullptr;
     CBackLogWindow* backlog_ = nullptr;
 
+    std::list<QelSDK::CTextuerImage> preloadList_;
+    QelSDK::CTextuerImage viewPicture_;  // shown in wait state 6
     std::map<int, AdvSoundEffect> soundEffects_;
     std::vector<std::string> pageVoices_;
     std::vector<int> lipSyncLayers_;

@@ -91,6 +91,7 @@ public:
     float RasterAmplitude() const { return rasterAmplitude_.GetValue(); }
     int AfterImageCounter() const { return blurCounter_; }
     unsigned char AfterImageAlpha() const { return blurAlpha_.GetValue(); }
+    std::pair<int, int> AfterImageCentre() const { return {blurCentreX_, blurCentreY_}; }
     unsigned char WaveAlpha() const { return waveAlpha_.GetValue(); }
     void SetModeForTest(int mode) { mode_ = mode; }
 

@@ -23,6 +23,8 @@ void CSceneAdv::Start(const std::shared_ptr<CSceneInput>& input) {
         // entry do nothing until it is built.
         services.canOpen = [app](int sceneNo) { return app->GetSceneAdmin().HasMaker(sceneNo); };
         services.resetFrameClock = [app] { app->GetFrameRateLimiter().Reset(); };
+        services.device = &app->GetRenderDevice();
+        services.markCG = [app](int imageNo) { app->MarkCG(imageNo); };
         impl_->SetSystemData(&app->GetSystemData());
         impl_->SetServices(services);
 

@@ -80,10 +80,13 @@ void CSceneAdvImpl::SkipToEnd() {
 void CSceneAdvImpl::UpdateFrame() {
     picture_.UpdateFrame();
     if (window_) window_->Update();
+    picture_.UpdateScreenEffect();
 }
 
 void CSceneAdvImpl::Draw(QelSDK::CRenderDevice& device) {
-    picture_.DrawLayers(device, 0);
+    // The system menu and the backlog stop the picture: an afterimage
+    // trail shows the frame shown last.
+    picture_.DrawScene(device, 0, waitState_ == 5 || waitState_ == 8);
     if (choiceOpen_ && choice_) choice_->Draw(&device);
     switch (waitState_) {
         case 0:
@@ -95,6 +98,9 @@ void CSceneAdvImpl::Draw(QelSDK::CRenderDevice& device) {
         case 5:
             if (window_) window_->Draw(&device);
             if (menu_) menu_->Draw(&device);
+            break;
+        case 6:
+            DrawPictureView(device);
             break;
         case 8: {
             const QelSDK::COLOR32 grey(64, 64, 64, 178);
@@ -214,8 +220,11 @@ void CSceneAdvImpl::Update() {
         case 8:
             UpdateBackLog();
             break;
+        case 6:
+            UpdatePictureView();
+            break;
         default:
-            break;  // 6: nothing enters the picture view
+            break;
     }
 }
 
@@ -335,6 +344,24 @@ void CSceneAdvImpl::UpdateHidden() {
     UpdateFrame();
     if (LeftPressed() || RightPressed() || KeyPressed(kSpace) || KeyPressed(kEnter))
         waitState_ = savedState_;
+}
+
+// No statement enters the picture view; it is kept for completeness.
+void CSceneAdvImpl::UpdatePictureView() {
+    if (RightPressed() || KeyPressed(kEsc)) {
+        viewPicture_.Release();
+        waitState_ = savedState_;
+    }
+}
+
+void CSceneAdvImpl::DrawPictureView(QelSDK::CRenderDevice& device) {
+    if (window_) window_->Draw(&device);
+    const QelSDK::COLOR32 shade(0, 0, 0, 128);
+    device.DrawRect({0, 0}, {640, 480}, shade, shade, shade, shade);
+    if (!viewPicture_.IsLoaded()) return;
+    const int w = viewPicture_.GetWidth(), h = viewPicture_.GetHeight();
+    device.DrawTexture({320.0f - w / 2.0f, 200.0f - h / 2.0f}, viewPicture_, {0, 0, w, h}, {0, 0},
+                       255);
 }
 
 void CSceneAdvImpl::UpdateBackLog() {
