@@ -58,10 +58,10 @@ inline Canvas DrawConfigParts() {
     Panel(c, 231, 10, 251, 29, Rgba{250, 250, 250, 255}, kOutline);
     Panel(c, 263, 10, 283, 29, Rgba{250, 250, 250, 255}, kOutline);
     Box(c, 235, 14, 247, 25, Rgba{200, 40, 60, 255});
-    // Page labels.
-    LabelText(c, 288, 0, "小");
-    LabelText(c, 352, 0, "大");
-    LabelText(c, 0, 192, "音量");
+    // Page labels: the row names and two small marks beside the bars.
+    Box(c, 316, 14, 322, 20, kPanelEdge);
+    Box(c, 380, 12, 388, 20, kPanelEdge);
+    LabelText(c, 0, 192, "全体");
     LabelText(c, 0, 224, "効果音");
     LabelText(c, 0, 256, "音声");
     LabelText(c, 0, 288, "音楽");
@@ -103,7 +103,11 @@ inline Canvas DrawConfigParts() {
 // "system\config\bg1.png" and "bg2.png": a page's background and heading.
 inline Canvas DrawConfigBackground(const char* heading, Rgba top, Rgba bottom) {
     Canvas c = Gradient(512, 480, top, bottom);
-    Panel(c, 24, 40, 488, 410, Rgba{10, 14, 30, 120}, kPanelEdge);
+    for (int y = 41; y < 409; ++y)
+        for (int x = 25; x < 487; ++x) c.Set(x, y, Blend(Blend(top, bottom, y * 255 / 479),
+                                                        Rgba{10, 14, 30, 255}, 120));
+    for (int x = 24; x < 488; ++x) c.Set(x, 40, kPanelEdge), c.Set(x, 409, kPanelEdge);
+    for (int y = 40; y < 410; ++y) c.Set(24, y, kPanelEdge), c.Set(487, y, kPanelEdge);
     const std::string text = QelSDK::ToSjis(heading);
     DrawPanelText(c, 32, 10, text, 12, 24, Rgba{0, 0, 0, 0}, kWhite);
     return c;
