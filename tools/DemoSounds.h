@@ -117,6 +117,22 @@ inline const std::vector<Sound>& Sounds() {
          [] { return Ogg(Loop({262, 330, 392, 330, 294, 349, 440, 349}, 0.5, 131)); }},
         {"bgm/bgm02.ogg",
          [] { return Ogg(Loop({220, 0, 262, 0, 196, 0, 247, 0}, 0.5, 110)); }},
+        // The logo scene: a swell, three bursts by size, two chimes.
+        {"se/system/logo/se1121401.wav",
+         [] { return Wave(Signal().Tone(523, 0, 0.1, 0.4, 18).Tone(784, 0.07, 0.18, 0.4, 14)); }},
+        {"se/system/logo/se1120702.wav",
+         [] { return Wave(Signal().Noise(0, 0.35, 0.5, 14).Tone(180, 0, 0.3, 0.4, 12)); }},
+        {"se/system/logo/se1121000.wav",
+         [] { return Wave(Signal().Noise(0, 0.6, 0.7, 8).Tone(120, 0, 0.5, 0.5, 8)); }},
+        {"se/system/logo/se0704700.wav",
+         [] { return Wave(Signal().Noise(0, 1.0, 0.8, 5).Tone(70, 0, 0.9, 0.6, 4)); }},
+        {"se/system/logo/se1109300.wav",
+         [] {
+             return Wave(Signal().Tone(784, 0, 1.2, 0.3, 3).Tone(988, 0.1, 1.1, 0.25, 3)
+                             .Tone(1175, 0.2, 1.0, 0.25, 3));
+         }},
+        {"se/system/logo/se1110100.wav",
+         [] { return Wave(Signal().Tone(659, 0, 1.0, 0.3, 4).Tone(988, 0.15, 0.9, 0.2, 4)); }},
         // The title's music.
         {"bgm/bgm38.ogg",
          [] { return Ogg(Loop({392, 440, 494, 587, 494, 440, 392, 330}, 0.4, 98)); }},

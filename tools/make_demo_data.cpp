@@ -14,6 +14,7 @@
 #include "DemoConfigPictures.h"
 #include "DemoEffectPictures.h"
 #include "DemoLayerPictures.h"
+#include "DemoLogoPictures.h"
 #include "DemoMenuPictures.h"
 #include "DemoPictures.h"
 #include "DemoSavePictures.h"
@@ -92,7 +93,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    for (const demo::LayerPicture& picture : demo::MenuPictures()) {
+    std::vector<demo::LayerPicture> menus = demo::MenuPictures();
+    for (demo::LayerPicture& picture : demo::LogoPictures()) menus.push_back(std::move(picture));
+    for (const demo::LayerPicture& picture : menus) {
         fs::create_directories(fs::path(picture.path).parent_path());
         if (demo::SaveLayerPicture(picture) != 0) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());

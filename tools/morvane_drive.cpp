@@ -11,9 +11,13 @@
 //   close           the window's close button
 //   end             the termination request (as SIGTERM)
 //   scene N [ARG]   change the main scene to N with a 36-frame fade (ARG:
-//                   the script number of scene 1)
+//                   the script number of scene 1, the tab of scene 8, the
+//                   movie file of scene 11)
 //   shot FILE       the game area, drawn now, as a 24-bit BMP
-//   state FILE      "KEY VALUE" lines: frame, main, interrupt, mode, bgm
+//   state FILE      "KEY VALUE" lines: frame, main, interrupt, mode, bgm;
+//                   for a story main scene also script, item and a
+//                   "var N V" line for every variable holding a number
+//                   other than 0
 // Empty lines and lines starting with '#' are skipped. After the last
 // command the game is ended as by SIGTERM. Exit codes: 0 after a normal
 // shutdown, 2 for a bad line or bad arguments, 3 when the game ended
@@ -36,6 +40,8 @@
 #include "platform/system/Module.h"
 #include "platform/window/InputReplay.h"
 #include "platform/window/Window.h"
+#include "scene/Movie/CSceneMovieInput.h"
+#include "scene/adv/CSceneAdv.h"
 #include "scene/adv/CSceneAdvInput.h"
 
 namespace {
@@ -72,7 +78,12 @@ bool Valid(const Command& c) {
     if (c.name == "click" || c.name == "rclick" || c.name == "move")
         return count == 2 && numbers(0, 2);
     if (c.name == "close" || c.name == "end") return count == 0;
-    if (c.name == "scene") return (count == 1 || count == 2) && numbers(0, count);
+    if (c.name == "scene") {
+        // The movie scene's argument is a file name.
+        int scene = 0;
+        if ((count != 1 && count != 2) || !ParseInt(c.args[0], scene)) return false;
+        return count == 1 || scene == SceneNo::Movie || numbers(1, 2);
+    }
     if (c.name == "shot" || c.name == "state") return count == 1;
     return false;
 }
@@ -197,6 +208,17 @@ bool WriteState(CApp& app, int pass, const std::string& path) {
     out << "interrupt " << (admin.GetInterruptScene() ? admin.GetInterruptKind() : 0) << "\n";
     out << "mode " << app.GetRenderDevice().GetParam().screenMode << "\n";
     out << "bgm " << app.GetBGMPlayer().GetTrack() << "\n";
+    auto story = std::dynamic_pointer_cast<CSceneAdv>(admin.GetMainScene());
+    if (const CSceneAdvImpl* adv = story ? story->GetImpl() : nullptr) {
+        out << "script " << adv->GetScriptNumber() << "\n";
+        out << "item " << adv->GetItemIndex() << "\n";
+        for (int n = 0; n < kScriptVariableCount; ++n) {
+            int value = 0;
+            const QelSDK::CDataValue& v = adv->GetVariable(n);
+            if (v.IsNumber() && v.GetInt(value) == 0 && value != 0)
+                out << "var " << n << " " << value << "\n";
+        }
+    }
     return static_cast<bool>(out);
 }
 
@@ -223,8 +245,15 @@ void Run(CApp& app, int pass, const Command& c) {
         platform::ReplayQuit();
     } else if (c.name == "scene") {
         std::shared_ptr<CSceneInput> input;
-        if (Arg(c, 0) == SceneNo::Adv && c.args.size() > 1)
-            input = std::make_shared<CSceneAdvInput>(Arg(c, 1));
+        const int scene = Arg(c, 0);
+        if (c.args.size() > 1) {
+            if (scene == SceneNo::Adv)
+                input = std::make_shared<CSceneAdvInput>(Arg(c, 1));
+            else if (scene == SceneNo::Memory)
+                input = std::make_shared<CSceneMemoryInput>(Arg(c, 1));
+            else if (scene == SceneNo::Movie)
+                input = std::make_shared<CSceneMovieInput>(c.args[1]);
+        }
         app.GetSceneAdmin().ChangeScene(Arg(c, 0), input, CSceneAdmin::kFadeFrames);
     } else if (c.name == "shot") {
         if (!WriteShot(app, c.args[0]))

@@ -26,6 +26,8 @@
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
 #include "scene/Load/CSceneLoad.h"
+#include "scene/Logo/CSceneLogo.h"
+#include "scene/Movie/CSceneMovie.h"
 #include "scene/Save/CSceneSave.h"
 #include "scene/SaveCheck/CSceneSaveCheck.h"
 #include "scene/Stamp/CSceneStamp.h"
@@ -85,6 +87,8 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::Save, [] { return std::make_shared<CSceneSave>(); });
     admin_.SetMaker(SceneNo::Load, [] { return std::make_shared<CSceneLoad>(); });
     admin_.SetMaker(SceneNo::SaveCheck, [] { return std::make_shared<CSceneSaveCheck>(); });
+    admin_.SetMaker(SceneNo::Logo, [] { return std::make_shared<CSceneLogo>(); });
+    admin_.SetMaker(SceneNo::Movie, [] { return std::make_shared<CSceneMovie>(); });
     admin_.SetMaker(SceneNo::Config, [] { return std::make_shared<CSceneConfig>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =

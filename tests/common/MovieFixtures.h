@@ -34,6 +34,9 @@ struct MovieRecipe {
     // (no jump while `jumpFrom` is negative).
     int jumpFrom = -1;
     std::int64_t jumpBy = 0;
+    // Paints picture `frame` into the YUV 4:2:0 planes in place of the
+    // four quarters, when set.
+    void (*paint)(AVFrame* picture, int frame) = nullptr;
 };
 
 struct QuarterColor {
@@ -185,7 +188,10 @@ inline std::string MakeMovie(const MovieRecipe& recipe) {
             ok = ok && detail::Encode(out, ac, as, sound);
         }
         ok = ok && av_frame_make_writable(picture) >= 0;
-        detail::FillPicture(picture, recipe.width, recipe.height);
+        if (recipe.paint)
+            recipe.paint(picture, i);
+        else
+            detail::FillPicture(picture, recipe.width, recipe.height);
         picture->pts = i + (recipe.jumpFrom >= 0 && i >= recipe.jumpFrom ? recipe.jumpBy : 0);
         ok = ok && detail::Encode(out, vc, vs, picture);
     }

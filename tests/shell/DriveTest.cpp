@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(DriveTest, TheDemoStandsAtTheLogoWithTheCursorAndSwitchesModes) {
+TEST_F(DriveTest, TheDemoOpensWithTheLogoAndSwitchesModes) {
     ASSERT_EQ(Drive("0 state s0.txt\n"
                     "2 move 200 150\n"
                     "6 shot shot.bmp\n"
@@ -56,22 +56,23 @@ TEST_F(DriveTest, TheDemoStandsAtTheLogoWithTheCursorAndSwitchesModes) {
          {"BGMDATA", "sys00.wav", "sys01.wav", "sys02.wav", "se0102100.wav", "アーカイブ"})
         EXPECT_EQ(log.find(file), std::string::npos) << file << "\n" << log;
 
-    // Black, but for the cursor at the pointer.
+    // The logo on white; the logo scene hides the cursor.
     const std::string shot = dir_.ReadFile("shot.bmp");
     ASSERT_EQ(shot.size(), 54u + 640u * 3u * 480u);
-    auto pixel = [&](int x, int y) {
+    auto white = [&](int x, int y) {
         const std::size_t at = 54 + static_cast<std::size_t>(479 - y) * 640 * 3 + x * 3;
-        return (static_cast<unsigned char>(shot[at]) | static_cast<unsigned char>(shot[at + 1]) |
-                static_cast<unsigned char>(shot[at + 2])) != 0;
+        return static_cast<unsigned char>(shot[at]) == 255 &&
+               static_cast<unsigned char>(shot[at + 1]) == 255 &&
+               static_cast<unsigned char>(shot[at + 2]) == 255;
     };
-    int lit = 0, litElsewhere = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const bool near = x >= 200 - 8 && x < 200 + 40 && y >= 150 - 8 && y < 150 + 40;
-            (near ? lit : litElsewhere) += pixel(x, y);
-        }
-    EXPECT_GT(lit, 20);
-    EXPECT_EQ(litElsewhere, 0);
+    int dark = 0;
+    for (int y = 150 - 8; y < 150 + 40; ++y)
+        for (int x = 200 - 8; x < 200 + 40; ++x) dark += !white(x, y);
+    EXPECT_EQ(dark, 0);
+    EXPECT_TRUE(white(5, 5));
+    EXPECT_TRUE(white(634, 5));
+    // The emblem's middle, half size about its point at (470, 460).
+    EXPECT_FALSE(white(423, 360));
 }
 
 TEST_F(DriveTest, BadLinesAndEarlyEndsHaveTheirCodes) {

@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <limits>
 
 #include "platform/movie/MovieSource.h"
@@ -16,6 +17,8 @@ namespace {
 
 // The most sound frames one decoded frame may turn into.
 constexpr int kMaxResampledFrames = 1 << 20;
+// Room past the end of each scaled row and after the last one.
+constexpr std::size_t kScratchSlack = 64;
 
 }  // namespace
 
@@ -34,11 +37,21 @@ bool MovieVideoConverter::Convert(const AVFrame* frame, int width, int height, s
     context_ = sws_getCachedContext(context_, frame->width, frame->height, source, width, height,
                                     AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!context_) return false;
-    // The last row first, stepping back: the bitmap is stored bottom-up.
-    std::uint8_t* rows[4] = {bits + (height - 1) * stride, nullptr, nullptr, nullptr};
-    int strides[4] = {-static_cast<int>(stride), 0, 0, 0};
-    return sws_scale(context_, frame->data, frame->linesize, 0, frame->height, rows, strides) ==
-           height;
+    // The scaler may write a block past the end of a row, so it fills rows
+    // of our own with room to spare, which are then copied bottom row first
+    // (the bitmap is stored bottom-up) at their exact length.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    const std::size_t scratchStride = (rowBytes + kScratchSlack + 63) & ~std::size_t{63};
+    scratch_.resize(scratchStride * static_cast<std::size_t>(height) + kScratchSlack);
+    std::uint8_t* rows[4] = {scratch_.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {static_cast<int>(scratchStride), 0, 0, 0};
+    if (sws_scale(context_, frame->data, frame->linesize, 0, frame->height, rows, strides) !=
+        height)
+        return false;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(bits + static_cast<std::int64_t>(height - 1 - y) * stride,
+                    scratch_.data() + scratchStride * static_cast<std::size_t>(y), rowBytes);
+    return true;
 }
 
 MovieAudioResampler::~MovieAudioResampler() { swr_free(&context_); }

@@ -27,6 +27,9 @@ public:
 
 private:
     SwsContext* context_ = nullptr;
+    // The converter's own rows: the scaler writes whole blocks and so may
+    // run past the end of a row a few bytes.
+    std::vector<std::uint8_t> scratch_;
 };
 
 class MovieAudioResampler {
