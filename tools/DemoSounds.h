@@ -92,6 +92,16 @@ inline Signal Loop(const std::vector<double>& notes, double beat, double drone) 
     return s;
 }
 
+// A voice-like murmur: syllables of a tone whose pitch wanders, so that a
+// stand picture's mouth follows its loudness.
+inline Signal Voice(double hz, double seconds) {
+    Signal s;
+    const int syllables = static_cast<int>(seconds / 0.2);
+    for (int i = 0; i < syllables; ++i)
+        s.Tone(hz * (1.0 + 0.08 * (i % 3)), 0.2 * i, 0.18, 0.5, 8);
+    return s;
+}
+
 struct Sound {
     const char* path;  // below the stage folder, with '/'
     std::string (*make)();
@@ -136,6 +146,23 @@ inline const std::vector<Sound>& Sounds() {
         // The title's music.
         {"bgm/bgm38.ogg",
          [] { return Ogg(Loop({392, 440, 494, 587, 494, 440, 392, 330}, 0.4, 98)); }},
+        // The story's sound effects (system\Soundlist.txt): the bell, rain
+        // (looped by the script), footsteps (streamed) and a door.
+        {"se/bell.ogg", [] { return Ogg(Signal().Tone(523, 0, 1.2, 0.5, 3).Tone(1046, 0, 1.2, 0.2, 4)); }},
+        {"se/rain.ogg", [] { return Ogg(Signal().Noise(0, 2.0, 0.25, 0.0)); }},
+        {"se/steps.ogg",
+         [] {
+             Signal s;
+             for (int i = 0; i < 4; ++i) s.Noise(0.3 * i, 0.08, 0.5, 60);
+             return Ogg(s);
+         }},
+        {"se/door.wav", [] { return Wave(Signal().Noise(0, 0.25, 0.6, 20).Tone(110, 0, 0.3, 0.4, 12)); }},
+        // Voices: Haru and Sora (voice group 1) and a passer-by of folder
+        // 06 (group 0); each a short rising or falling murmur.
+        {"voice/01haru/v01000001.ogg", [] { return Ogg(Voice(330, 1.0), 1); }},
+        {"voice/02sora/v02000001.ogg", [] { return Ogg(Voice(440, 1.0), 1); }},
+        {"voice/02sora/v02000002.ogg", [] { return Ogg(Voice(494, 0.8), 1); }},
+        {"voice/06/v06000001.ogg", [] { return Ogg(Voice(220, 0.8), 1); }},
     };
     return sounds;
 }

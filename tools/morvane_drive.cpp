@@ -15,9 +15,11 @@
 //                   movie file of scene 11)
 //   shot FILE       the game area, drawn now, as a 24-bit BMP
 //   state FILE      "KEY VALUE" lines: frame, main, interrupt, mode, bgm;
-//                   for a story main scene also script, item and a
-//                   "var N V" line for every variable holding a number
-//                   other than 0
+//                   while the story runs also script S, item I, wait W,
+//                   "var N V" for each variable set (texts in quotes),
+//                   "layer N KIND X Y SCALEX SCALEY ALPHA RED GREEN BLUE"
+//                   per layer and last "page TEXT" (the message window's
+//                   page in UTF-8, a line break written as "\n")
 // Empty lines and lines starting with '#' are skipped. After the last
 // command the game is ended as by SIGTERM. Exit codes: 0 after a normal
 // shutdown, 2 for a bad line or bad arguments, 3 when the game ended
@@ -40,6 +42,7 @@
 #include "platform/system/Module.h"
 #include "platform/window/InputReplay.h"
 #include "platform/window/Window.h"
+#include "QelSDK/Auxiliary/QelText.h"
 #include "scene/Movie/CSceneMovieInput.h"
 #include "scene/adv/CSceneAdv.h"
 #include "scene/adv/CSceneAdvInput.h"
@@ -199,6 +202,43 @@ bool WriteShot(CApp& app, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+// The story's own lines: where the script stands, its variables, its
+// layers and the message window's page.
+void WriteStoryState(std::ostream& out, CSceneAdvImpl* adv) {
+    if (!adv) return;
+    out << "script " << adv->GetScriptNumber() << "\n";
+    out << "item " << adv->GetItemIndex() << "\n";
+    out << "wait " << adv->GetWaitState() << "\n";
+    for (int n = 0; n < kScriptVariableCount; ++n) {
+        const QelSDK::CDataValue& v = adv->GetVariable(n);
+        int number = 0;
+        std::string text;
+        if (v.IsNumber() && v.GetInt(number) == 0)
+            out << "var " << n << " " << number << "\n";
+        else if (v.GetString(text) == 0 && !text.empty())
+            out << "var " << n << " \"" << QelSDK::FromSjis(text) << "\"\n";
+    }
+    for (const auto& [number, layer] : adv->GetPicture().Layers()) {
+        const LAYERDRAWSTATE s = layer.GetDrawState();
+        out << "layer " << number << " " << layer.GetKind() << " " << s.x << " " << s.y << " "
+            << s.scaleX << " " << s.scaleY << " " << int{s.Alpha()} << " " << int{s.Red()} << " "
+            << int{s.Green()} << " " << int{s.Blue()} << "\n";
+    }
+    std::string page;
+    if (const CTextWindow* window = adv->GetTextWindow()) {
+        for (const std::string& text : window->GetPageTexts()) {
+            if (!page.empty()) page += "\\n";
+            for (char c : QelSDK::FromSjis(text)) {
+                if (c == '\n')
+                    page += "\\n";
+                else
+                    page += c;
+            }
+        }
+    }
+    out << "page " << page << "\n";
+}
+
 bool WriteState(CApp& app, int pass, const std::string& path) {
     CSceneAdmin& admin = app.GetSceneAdmin();
     std::ofstream out(path, std::ios::binary);
@@ -208,17 +248,8 @@ bool WriteState(CApp& app, int pass, const std::string& path) {
     out << "interrupt " << (admin.GetInterruptScene() ? admin.GetInterruptKind() : 0) << "\n";
     out << "mode " << app.GetRenderDevice().GetParam().screenMode << "\n";
     out << "bgm " << app.GetBGMPlayer().GetTrack() << "\n";
-    auto story = std::dynamic_pointer_cast<CSceneAdv>(admin.GetMainScene());
-    if (const CSceneAdvImpl* adv = story ? story->GetImpl() : nullptr) {
-        out << "script " << adv->GetScriptNumber() << "\n";
-        out << "item " << adv->GetItemIndex() << "\n";
-        for (int n = 0; n < kScriptVariableCount; ++n) {
-            int value = 0;
-            const QelSDK::CDataValue& v = adv->GetVariable(n);
-            if (v.IsNumber() && v.GetInt(value) == 0 && value != 0)
-                out << "var " << n << " " << value << "\n";
-        }
-    }
+    if (auto* adv = dynamic_cast<CSceneAdv*>(admin.GetMainScene().get()))
+        WriteStoryState(out, adv->GetImpl());
     return static_cast<bool>(out);
 }
 
@@ -247,12 +278,15 @@ void Run(CApp& app, int pass, const Command& c) {
         std::shared_ptr<CSceneInput> input;
         const int scene = Arg(c, 0);
         if (c.args.size() > 1) {
-            if (scene == SceneNo::Adv)
+            if (scene == SceneNo::Adv) {
                 input = std::make_shared<CSceneAdvInput>(Arg(c, 1));
-            else if (scene == SceneNo::Memory)
+                // As a new game there: the chapters chain on from it.
+                app.GetGameRoutine().GetSaveData().SetScenario(Arg(c, 1));
+            } else if (scene == SceneNo::Memory) {
                 input = std::make_shared<CSceneMemoryInput>(Arg(c, 1));
-            else if (scene == SceneNo::Movie)
+            } else if (scene == SceneNo::Movie) {
                 input = std::make_shared<CSceneMovieInput>(c.args[1]);
+            }
         }
         app.GetSceneAdmin().ChangeScene(Arg(c, 0), input, CSceneAdmin::kFadeFrames);
     } else if (c.name == "shot") {

@@ -126,6 +126,7 @@ public:
     // is open), then the windows of the wait state.
     void Draw(QelSDK::CRenderDevice& device);
     CSceneAdvPicture& GetPicture() { return picture_; }
+    const CTextWindow* GetTextWindow() const { return window_; }
 
     // Resume data (CSceneAdvResume.cpp): the whole story state as a
     // compressed tagged data file, written at every save from the story and
