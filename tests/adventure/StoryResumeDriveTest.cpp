@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DriveFixture.h"
+#include "QelSDK/Auxiliary/QelDataFileParser.h"
+
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -143,6 +148,21 @@ TEST_F(StoryResumeDrive, TheQuickLoadRestoresLayersAndMusic) {
     EXPECT_EQ(loaded.vars, saved.vars);
     EXPECT_EQ(loaded.page, saved.page);
     EXPECT_EQ(loaded.Int("bgm"), 1);
+
+    // The saved file holds the music at its volume and the looping rain.
+    std::ifstream in(game_ / "data/resume999.dat", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    QelSDK::CDataFileParser parser;
+    ASSERT_EQ(parser.LoadFromMemory(bytes), 0);
+    std::map<std::string, std::vector<std::string>> tags;
+    while (auto tag = parser.GetNextTag()) {
+        std::string values;
+        for (unsigned i = 0; i < tag->GetValueCount(); ++i)
+            values += (i ? " " : "") + tag->GetValue(i).ToText();
+        tags[tag->GetName()].push_back(values);
+    }
+    EXPECT_THAT(tags["playbgm"], ElementsAre("1 80"));
+    EXPECT_THAT(tags["playse"], ::testing::Contains("13 \"se\\rain.ogg\" 0 1 50"));
 }
 
 // Chapter 18 runs into 19 without a fade, and after 19 the game routine
