@@ -87,7 +87,7 @@ std::string Presses(int from, int to) {
 TEST_F(StoryResumeDrive, TheChapterPlaysAndItsStateIsDumped) {
     ASSERT_EQ(Drive("10 scene 1 16\n"
                     "120 state a.txt\n" +
-                    Presses(130, 400) + "420 state b.txt\n"),
+                    Presses(130, 400) + "420 state b.txt\n450 click 320 210\n480 state c.txt\n"),
               0)
         << Log();
     const StoryState a = Story("a.txt");
@@ -101,6 +101,11 @@ TEST_F(StoryResumeDrive, TheChapterPlaysAndItsStateIsDumped) {
     EXPECT_EQ(b.vars.at(50), "3");
     // The choice stands open: its wait state.
     EXPECT_EQ(b.Int("wait"), 4);
+    // Its first item ("丘へ行く", id 1) sets variable 2 and the story goes on.
+    const StoryState c = Story("c.txt");
+    EXPECT_EQ(c.vars.at(2), "1");
+    EXPECT_NE(c.Int("wait"), 4);
+    EXPECT_EQ(c.page, "丘へ向かうことにした。");
 }
 
 TEST_F(StoryResumeDrive, F5SavesAndF6LoadsBackTheSamePlace) {
