@@ -13,6 +13,7 @@
 
 #include "DemoConfigPictures.h"
 #include "DemoEffectPictures.h"
+#include "DemoGalleryPictures.h"
 #include "DemoLayerPictures.h"
 #include "DemoLogoPictures.h"
 #include "DemoMenuPictures.h"
@@ -118,6 +119,19 @@ int main(int argc, char** argv) {
         const std::string bytes = sound.make();
         if (bytes.empty() || !WriteAll(stage / sound.path, bytes)) {
             std::fprintf(stderr, "make_demo_data: cannot write %s\n", sound.path);
+            return 1;
+        }
+    }
+    for (const demo::LayerPicture& picture : demo::GalleryPictures()) {
+        fs::create_directories(fs::path(picture.path).parent_path());
+        if (demo::SaveLayerPicture(picture) != 0) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", picture.path.c_str());
+            return 1;
+        }
+    }
+    for (const demo::Track& track : demo::GalleryTracks()) {
+        if (track.bytes.empty() || !WriteAll(stage / track.path, track.bytes)) {
+            std::fprintf(stderr, "make_demo_data: cannot write %s\n", track.path.c_str());
             return 1;
         }
     }

@@ -22,10 +22,12 @@
 #include "platform/window/Paint.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "scene/BGM/CSceneBGM.h"
 #include "scene/Config/CSceneConfig.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
 #include "scene/Logo/CSceneLogo.h"
+#include "scene/Memory/CSceneMemory.h"
 #include "scene/Movie/CSceneMovie.h"
 #include "scene/Stamp/CSceneStamp.h"
 #include "scene/Tittle/CSceneTittle.h"
@@ -84,6 +86,8 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::Logo, [] { return std::make_shared<CSceneLogo>(); });
     admin_.SetMaker(SceneNo::Movie, [] { return std::make_shared<CSceneMovie>(); });
     admin_.SetMaker(SceneNo::Config, [] { return std::make_shared<CSceneConfig>(); });
+    admin_.SetMaker(SceneNo::Memory, [] { return std::make_shared<CSceneMemory>(); });
+    admin_.SetMaker(SceneNo::BGM, [] { return std::make_shared<CSceneBGM>(); });
     if (hooks_.clock || hooks_.sleep) {
         QelSDK::CFrameRateLimiter::Clock clock =
             hooks_.clock ? hooks_.clock : QelSDK::CFrameRateLimiter::Clock(&platform::TimeGetTime);
