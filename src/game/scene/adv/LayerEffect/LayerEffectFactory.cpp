@@ -28,6 +28,27 @@
 #include "CLayerDrawEffect022.h"
 #include "CLayerDrawEffect023.h"
 #include "CLayerDrawEffect024.h"
+#include "CLayerDrawEffect025.h"
+#include "CLayerDrawEffect026.h"
+#include "CLayerDrawEffect027.h"
+#include "CLayerDrawEffect028.h"
+#include "CLayerDrawEffect029.h"
+#include "CLayerDrawEffect030.h"
+#include "CLayerDrawEffect031.h"
+#include "CLayerDrawEffect032.h"
+#include "CLayerDrawEffect033.h"
+#include "CLayerDrawEffect034.h"
+#include "CLayerDrawEffect035.h"
+#include "CLayerDrawEffect037.h"
+#include "CLayerDrawEffect038.h"
+#include "CLayerDrawEffect039.h"
+#include "CLayerDrawEffect040.h"
+#include "CLayerDrawEffect041.h"
+#include "CLayerDrawEffect042.h"
+#include "CLayerDrawEffect043.h"
+#include "CLayerDrawEffect044.h"
+#include "CLayerDrawEffect045.h"
+#include "CLayerDrawEffect046.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -125,6 +146,44 @@ std::shared_ptr<CLayerDrawEffectBase> MakeFirstTwo(const CDataTag& args) {
     return e;
 }
 
+// Exactly two values: (a0, a1, 0); otherwise (a0, a1, a2) after the row's
+// check of three.
+std::shared_ptr<CLayerDrawEffectBase> Make026(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect026>();
+    if (e) e->Init(A(args, 0), A(args, 1), args.GetValueCount() == 2 ? 0 : A(args, 2));
+    return e;
+}
+
+// Exactly one value: a preset; otherwise the fifteen values (the row
+// checked there are fifteen).
+std::shared_ptr<CLayerDrawEffectBase> Make034(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect034>();
+    if (!e) return e;
+    if (args.GetValueCount() == 1) {
+        e->Init(A(args, 0));
+        return e;
+    }
+    Effect034Params p{{A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4), A(args, 5)},
+                      A(args, 6),
+                      A(args, 7),
+                      {static_cast<float>(A(args, 8)), static_cast<float>(A(args, 9)),
+                       static_cast<float>(A(args, 10))},
+                      A(args, 11),
+                      A(args, 12),
+                      A(args, 13),
+                      A(args, 14)};
+    e->Init(p);
+    return e;
+}
+
+// Exactly one value: (a0, 0); otherwise (a0, a1) after the row's check of
+// two.
+std::shared_ptr<CLayerDrawEffectBase> Make045(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect045>();
+    if (e) e->Init(A(args, 0), args.GetValueCount() == 1 ? 0 : A(args, 1));
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -151,6 +210,27 @@ constexpr EffectRow kRows[] = {
     {22, 0, false, false, &MakeFirstTwo<CLayerDrawEffect022>},
     {23, 0, false, false, &MakePlain<CLayerDrawEffect023>},
     {24, 0, false, false, &MakePlain<CLayerDrawEffect024>},
+    {25, 0, false, false, &MakePlain<CLayerDrawEffect025>},
+    {26, 3, false, false, &Make026, {2, -1}},
+    {27, 0, false, false, &MakePlain<CLayerDrawEffect027>},
+    {28, 0, false, false, &MakePlain<CLayerDrawEffect028>},
+    {29, 1, false, false, &MakeFirst<CLayerDrawEffect029>},
+    {30, 0, false, false, &MakePlain<CLayerDrawEffect030>},
+    {31, 0, false, false, &MakePlain<CLayerDrawEffect031>},
+    {32, 0, false, false, &MakePlain<CLayerDrawEffect032>},
+    {33, 0, false, false, &MakePlain<CLayerDrawEffect033>},
+    {34, 15, false, true, &Make034, {1, -1}},
+    {35, 0, false, false, &MakeFirstTwo<CLayerDrawEffect035>},
+    {37, 0, false, false, &MakeFirst<CLayerDrawEffect037>},
+    {38, 0, false, false, &MakeFirst<CLayerDrawEffect038>},
+    {39, 0, false, false, &MakePlain<CLayerDrawEffect039>},
+    {40, 0, false, false, &MakePlain<CLayerDrawEffect040>},
+    {41, 0, false, false, &MakePlain<CLayerDrawEffect041>},
+    {42, 0, false, false, &MakePlain<CLayerDrawEffect042>},
+    {43, 0, false, false, &MakeFirst<CLayerDrawEffect043>},
+    {44, 0, false, false, &MakeFirstTwo<CLayerDrawEffect044>},
+    {45, 2, false, false, &Make045, {1, -1}},
+    {46, 0, false, false, &MakePlain<CLayerDrawEffect046>},
 };
 
 }  // namespace
