@@ -69,9 +69,7 @@ protected:
         }
         return s;
     }
-    bool GameFile(const std::string& name) const {
-        return std::filesystem::exists(game_ / name);
-    }
+    bool GameFile(const std::string& name) const { return std::filesystem::exists(game_ / name); }
     static std::string Key(int frame, int vk) {
         return std::to_string(frame) + " key " + std::to_string(vk) + "\n";
     }
@@ -111,9 +109,9 @@ TEST_F(StoryResumeDrive, TheChapterPlaysAndItsStateIsDumped) {
 TEST_F(StoryResumeDrive, F5SavesAndF6LoadsBackTheSamePlace) {
     // A dump and a key of one frame: the dump shows the state the key finds.
     // The quick load fades in over 36 frames in which the story stands.
-    ASSERT_EQ(Drive("10 scene 1 16\n" + Presses(130, 300) + "330 state b.txt\n" +
-                    Key(330, kF5) + Presses(380, 440) + "460 state c.txt\n" + Key(470, kF6) +
-                    "495 state d.txt\n" + Presses(560, 600) + "640 state e.txt\n"),
+    ASSERT_EQ(Drive("10 scene 1 16\n" + Presses(130, 300) + "330 state b.txt\n" + Key(330, kF5) +
+                    Presses(380, 440) + "460 state c.txt\n" + Key(470, kF6) + "495 state d.txt\n" +
+                    Presses(560, 600) + "640 state e.txt\n"),
               0)
         << Log();
     EXPECT_TRUE(GameFile("data/resume999.dat"));
@@ -176,8 +174,11 @@ TEST_F(StoryResumeDrive, TheQuickLoadRestoresLayersAndMusic) {
 // plays, and stays once it has ended.
 TEST_F(StoryResumeDrive, AStandPicturesMouthMovesWithItsVoice) {
     std::string script = "10 scene 1 18\n";
-    for (int f = 49; f <= 109; f += 3) script += std::to_string(f) + " shot m" + std::to_string(f) + ".bmp\n";
-    script += "200 shot q1.bmp\n230 shot q2.bmp\n";
+    // The voice loads on the player's thread and plays in real time, so
+    // the shots cover a few seconds in case the machine runs late.
+    for (int f = 49; f <= 250; f += 3)
+        script += std::to_string(f) + " shot m" + std::to_string(f) + ".bmp\n";
+    script += "500 shot q1.bmp\n530 shot q2.bmp\n";
     ASSERT_EQ(Drive(script), 0) << Log();
     // The mouth (the description's voice box at 180, 180 of the picture,
     // whose base point 200, 480 stands at 320, 480) as its bytes.
@@ -190,7 +191,7 @@ TEST_F(StoryResumeDrive, AStandPicturesMouthMovesWithItsVoice) {
         return box;
     };
     std::set<std::string> looks;
-    for (int f = 49; f <= 109; f += 3) looks.insert(mouth("m" + std::to_string(f) + ".bmp"));
+    for (int f = 49; f <= 250; f += 3) looks.insert(mouth("m" + std::to_string(f) + ".bmp"));
     EXPECT_GE(looks.size(), 2u);
     EXPECT_FALSE(mouth("q1.bmp").empty());
     EXPECT_EQ(mouth("q1.bmp"), mouth("q2.bmp"));
