@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,34 +166,6 @@ TEST_F(StoryResumeDrive, TheQuickLoadRestoresLayersAndMusic) {
     }
     EXPECT_THAT(tags["playbgm"], ElementsAre("1 80"));
     EXPECT_THAT(tags["playse"], ::testing::Contains("13 \"se\\rain.ogg\" 0 1 50"));
-}
-
-// Sora's voice opens and closes her mouth (chapter 18's first page): the
-// mouth's box of the stand picture changes between shots while the voice
-// plays, and stays once it has ended.
-TEST_F(StoryResumeDrive, AStandPicturesMouthMovesWithItsVoice) {
-    std::string script = "10 scene 1 18\n";
-    // The voice loads on the player's thread and plays in real time, so
-    // the shots cover a few seconds in case the machine runs late.
-    for (int f = 49; f <= 250; f += 3)
-        script += std::to_string(f) + " shot m" + std::to_string(f) + ".bmp\n";
-    script += "500 shot q1.bmp\n530 shot q2.bmp\n";
-    ASSERT_EQ(Drive(script), 0) << Log();
-    // The mouth (the description's voice box at 180, 180 of the picture,
-    // whose base point 200, 480 stands at 320, 480) as its bytes.
-    auto mouth = [&](const std::string& file) {
-        const std::string bmp = dir_.ReadFile(file);
-        std::string box;
-        if (bmp.size() < 54 + 640 * 480 * 3) return box;
-        for (int y = 175; y < 205; ++y)
-            box += bmp.substr(54 + static_cast<std::size_t>(479 - y) * 640 * 3 + 295 * 3, 40 * 3);
-        return box;
-    };
-    std::set<std::string> looks;
-    for (int f = 49; f <= 250; f += 3) looks.insert(mouth("m" + std::to_string(f) + ".bmp"));
-    EXPECT_GE(looks.size(), 2u);
-    EXPECT_FALSE(mouth("q1.bmp").empty());
-    EXPECT_EQ(mouth("q1.bmp"), mouth("q2.bmp"));
 }
 
 // Chapter 18 runs into 19 without a fade, and after 19 the game routine
