@@ -18,8 +18,8 @@ inline void SmallCell(Canvas& c, int left, int top, int right, int bottom, const
     Panel(c, left, top, right, bottom, fill, edge);
     const std::string text = QelSDK::ToSjis(utf8);
     const int width = static_cast<int>(text.size()) * 8;
-    DrawPanelText(c, left + (right - left - width) / 2, top + (bottom - top - 16) / 2, text, 8,
-                  16, fill, ink);
+    DrawPanelText(c, left + (right - left - width) / 2, top + (bottom - top - 16) / 2, text, 8, 16,
+                  fill, ink);
 }
 
 // A label without a panel.
@@ -29,10 +29,13 @@ inline void LabelText(Canvas& c, int left, int top, const char* utf8) {
 
 // A triangle pointing up (or down) in a cell.
 inline void Arrow(Canvas& c, int left, int top, int size, bool up, Rgba colour) {
-    c.Shape(left, top, size, [size, up](float x, float y) {
-        const float h = up ? y : size - y;
-        return h > 3 && h < size - 3 && std::abs(x - size / 2.0f) < (h - 3) / 2.0f;
-    }, colour, kOutline);
+    c.Shape(
+        left, top, size,
+        [size, up](float x, float y) {
+            const float h = up ? y : size - y;
+            return h > 3 && h < size - 3 && std::abs(x - size / 2.0f) < (h - 3) / 2.0f;
+        },
+        colour, kOutline);
 }
 
 // "system\config\parts01.png", 512 x 512.
@@ -104,8 +107,8 @@ inline Canvas DrawConfigParts() {
 inline Canvas DrawConfigBackground(const char* heading, Rgba top, Rgba bottom) {
     Canvas c = Gradient(512, 480, top, bottom);
     for (int y = 41; y < 409; ++y)
-        for (int x = 25; x < 487; ++x) c.Set(x, y, Blend(Blend(top, bottom, y * 255 / 479),
-                                                        Rgba{10, 14, 30, 255}, 120));
+        for (int x = 25; x < 487; ++x)
+            c.Set(x, y, Blend(Blend(top, bottom, y * 255 / 479), Rgba{10, 14, 30, 255}, 120));
     for (int x = 24; x < 488; ++x) c.Set(x, 40, kPanelEdge), c.Set(x, 409, kPanelEdge);
     for (int y = 40; y < 410; ++y) c.Set(24, y, kPanelEdge), c.Set(487, y, kPanelEdge);
     const std::string text = QelSDK::ToSjis(heading);
@@ -131,7 +134,9 @@ inline const std::vector<Sound>& ConfigSounds() {
         // The voice test: a short rising and falling hum.
         {"se/system/Config/ConfigVoice.ogg",
          [] {
-             return Ogg(Signal().Tone(220, 0, 0.25, 0.3, 2).Tone(247, 0.2, 0.25, 0.3, 2)
+             return Ogg(Signal()
+                            .Tone(220, 0, 0.25, 0.3, 2)
+                            .Tone(247, 0.2, 0.25, 0.3, 2)
                             .Tone(196, 0.4, 0.4, 0.3, 3),
                         1);
          }},

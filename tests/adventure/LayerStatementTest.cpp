@@ -187,6 +187,11 @@ TEST_F(LayerStatements, LayerSkipRunsAtMostAnHourOfFrames) {
         EXPECT_EQ(Layer(2)->GetFrameCounter(), c.frames);
     }
     EXPECT_EQ(State(2).Alpha(), 0);
+
+    // The hour is shared by every skip of a frame; the next frame has its own.
+    Run("<LoadBG 2, 100><LoadBG 3, 100><LayerSkip 2, 200000><LayerSkip 3, 200000><LW>");
+    EXPECT_EQ(Layer(2)->GetFrameCounter(), 200000);
+    EXPECT_EQ(Layer(3)->GetFrameCounter(), CScriptLayer::kMaxReplayFrames - 200000);
 }
 
 TEST_F(LayerStatements, ListPicturesAndColourLayers) {

@@ -9,6 +9,8 @@
 #include "CTexturePreloader.h"
 #include "QelSDK/Input/QelKeybord.h"
 #include "StatementFixture.h"
+#include "platform/system/Directory.h"
+#include "scene/adv/AdvAssetPaths.h"
 
 namespace {
 
@@ -75,8 +77,12 @@ TEST_F(ProgressStatements, MemoryFlagsGoToTheSystemData) {
 }
 
 TEST_F(ProgressStatements, LoadCacheKeepsOneImagePerListAndEmptiesOnANegativeList) {
-    Run("<LoadCache 0><LoadCache 2><LoadCache 5><LW>");
-    EXPECT_EQ(adv->GetPreloadList().size(), 2u);
+    // The last picture of lists 0 and 1: the image holds the last one loaded.
+    WriteBmp("adv/event/01/01_005_02.bmp", 8, 8);
+    WriteBmp("adv/event/01/01_156_03.bmp", 8, 8);
+    Run("<LoadCache 0><LoadCache 1><LoadCache 0><LoadCache 5><LW>");
+    ASSERT_EQ(adv->GetPreloadList().size(), 2u);  // a repeated list adds nothing
+    EXPECT_EQ(adv->GetPreloadList().front().GetFileName(), "adv\\event\\01\\01_005_02.bmp");
     Run("<LoadCache 0><LoadCache -1><LW>");
     EXPECT_TRUE(adv->GetPreloadList().empty());
 }
@@ -164,6 +170,22 @@ TEST_F(PictureView, ThePictureIsShownCentredUntilEscape) {
     adv->Update();
     EXPECT_EQ(adv->GetWaitState(), 2);
     EXPECT_FALSE(adv->viewPicture_.IsLoaded());
+}
+
+// What the story preloads lies in the demo game: the third "<LoadCache>"
+// list and the texture lists of the effects the demo shows.
+TEST_F(ProgressStatements, TheDemoGameHoldsWhatItsPreloadStatementsAskFor) {
+    platform::SetCurrentDirectory(std::string(QEL_TEST_BINARY_DIR) + "/demo-stage");
+    std::vector<std::string> paths = GetLoadCacheList(2);
+    for (int effect : {4, 13}) {
+        std::vector<std::string> list;
+        ASSERT_TRUE(FindEffectTextureList(effect, 0, 0, list));
+        paths.insert(paths.end(), list.begin(), list.end());
+    }
+    for (const std::string& path : paths) {
+        QelSDK::CTextuerImage image;
+        EXPECT_EQ(image.Load(path), 0) << path;
+    }
 }
 
 }  // namespace

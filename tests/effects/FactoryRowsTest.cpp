@@ -31,6 +31,15 @@ TEST_F(EffectFactoryRows, CountsAndReports) {
         {25, {}, 0},         {26, {}, 5},     {26, {1}, 5},
         {26, {0, 0}, 0},     {26, {0, 0, 1}, 0}, {27, {}, 0},
         {28, {}, 0},         {29, {}, 3},     {29, {0}, 0},
+        {30, {}, 0},         {31, {}, 0},     {32, {}, 0},
+        {33, {}, 0},         {34, {}, 17},    {34, {1}, 0},
+        {34, {0, 0}, 17},    {35, {}, 0},     {35, {1}, 0},
+        {37, {}, 0},         {39, {}, 0},     {40, {}, 0},
+        {41, {}, 0},         {42, {}, 0},     {43, {}, 0},
+        {43, {1}, 0},        {44, {}, 0},     {44, {3}, 0},
+        {45, {}, 4},         {45, {3}, 0},    {45, {3, 5}, 0},
+        {46, {}, 0},         {47, {}, 0},     {48, {}, 3},
+        {48, {1}, 0},        {49, {}, 0},
     };
     for (const RowCase& c : cases) {
         const int before = boxes.Count();
@@ -64,7 +73,8 @@ TEST_F(EffectFactoryRows, Effect026TwoValuesMeanBlendZero) {
 }
 
 // Rows with "none (0, 0), one (a0, 0), two (a0, a1)": 022 without
-// arguments is strike set 0 in colour 0.
+// arguments is strike set 0 in colour 0 (035 and 044 follow the same
+// rule through the same make function).
 TEST_F(EffectFactoryRows, MissingArgumentsReadAsZero) {
     auto e = LayerEffect::MakeEffect(22, EffectArgs({}));
     ASSERT_NE(e, nullptr);

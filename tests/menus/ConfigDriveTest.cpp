@@ -74,4 +74,20 @@ TEST_F(ConfigDrive, FromTheStoryAndBackToIt) {
     EXPECT_EQ(Stored().GetTextSpeed(), 20);
 }
 
+TEST_F(ConfigDrive, FromTheStorysSystemMenuAndBack) {
+    StoreStart();
+    ASSERT_EQ(Drive("0 scene 1 16\n"
+                    "200 rclick 320 20\n"  // the system menu
+                    "260 click 490 123\n"  // its settings entry
+                    "320 state s0.txt\n"
+                    "330 key 27\n"
+                    "400 state s1.txt\n"),
+              0)
+        << Log();
+    EXPECT_EQ(State("s0.txt")["interrupt"], 2);
+    auto s1 = State("s1.txt");
+    EXPECT_EQ(s1["main"], 1);
+    EXPECT_EQ(s1["interrupt"], 0);
+}
+
 }  // namespace

@@ -426,7 +426,8 @@ struct FontListCase {
 
 TEST_F(SceneConfig, FontListLengths) {
     const FontListCase cases[] = {
-        {3, 2, false, 0}, {11, 10, false, 0}, {12, 3, true, 1}, {30, 5, true, 5}, {30, 25, true, 19},
+        {3, 2, false, 0}, {11, 10, false, 0}, {12, 3, true, 1},
+        {30, 5, true, 5}, {30, 25, true, 19},
     };
     for (const FontListCase& c : cases) {
         SCOPED_TRACE(c.fonts);
@@ -565,7 +566,7 @@ TEST_F(SceneConfig, FocusGraph) {
         {0, kLeft, 1, {}, 6},
         {1, kDown, 0, {}, -1},
         {3, kDown, 0, {}, 14},  // skip unread off: its on member can change it
-        {6, kUp, 0, {}, 13},  // effects on: the off member
+        {6, kUp, 0, {}, 13},    // effects on: the off member
         {6, kRight, 0, {}, 7},
         {6, kUp, 1, {}, 5},
         {7, kLeft, 0, {}, -1},  // 6 is checked on page 0

@@ -54,8 +54,7 @@ std::vector<FontFamilyRecord> SystemFaces() {
 
 }  // namespace
 
-int EnumFontFamiliesExA(HDC, const LOGFONTA& logfont, const FONTENUMPROCA& proc,
-                        std::uint32_t) {
+int EnumFontFamiliesExA(HDC, const LOGFONTA& logfont, const FONTENUMPROCA& proc, std::uint32_t) {
     if (!proc) return 1;
     if (logfont.lfCharSet != SHIFTJIS_CHARSET && logfont.lfCharSet != DEFAULT_CHARSET) return 1;
     std::shared_ptr<const std::vector<FontFamilyRecord>> hooked;

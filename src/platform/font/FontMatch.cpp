@@ -128,9 +128,9 @@ std::vector<FaceListing> ListFaces(const std::string& lang) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return out;
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME,
-                                            FC_FULLNAMELANG, FC_FONTFORMAT, FC_OUTLINE,
-                                            FC_SPACING, static_cast<char*>(nullptr));
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG, FC_FONTFORMAT,
+                         FC_OUTLINE, FC_SPACING, static_cast<char*>(nullptr));
     FcFontSet* set = objects ? FcFontList(nullptr, pattern, objects) : nullptr;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* face = set->fonts[i];

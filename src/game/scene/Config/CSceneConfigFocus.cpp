@@ -41,8 +41,11 @@ int CSceneConfigImpl::Navigate(int id, int key) const {
     using QelSDK::guikey::kUp;
     const bool page0 = page_ == 0;
     auto pick = [key](int left, int up, int right, int down) {
-        return key == kLeft ? left : key == kUp ? up : key == kRight ? right : key == kDown ? down
-                                                                                           : kNone;
+        return key == kLeft    ? left
+               : key == kUp    ? up
+               : key == kRight ? right
+               : key == kDown  ? down
+                               : kNone;
     };
     auto enabled = [this](int part) {
         const QelSDK::CGUIParts* p = GetPart(part);
@@ -63,9 +66,12 @@ int CSceneConfigImpl::Navigate(int id, int key) const {
             return pick(page0 ? kTab1 : kTab0, page0 ? ScreenFocus() : kOpacity, kClose, kNone);
         case kClose:
             return pick(kDefaults, page0 ? ScreenFocus() : kOpacity, kNone, kNone);
-        case kSETest: return pick(kMaster, kMaster, kNone, kVoiceTest);
-        case kVoiceTest: return pick(kMaster, kSETest, kNone, PairFocus(kSkipUnread));
-        case kPrevFont: return pick(firstRowFocus, kNone, kTextSpeed, kFontScroll);
+        case kSETest:
+            return pick(kMaster, kMaster, kNone, kVoiceTest);
+        case kVoiceTest:
+            return pick(kMaster, kSETest, kNone, PairFocus(kSkipUnread));
+        case kPrevFont:
+            return pick(firstRowFocus, kNone, kTextSpeed, kFontScroll);
         case kNextFont: {
             int left = kNone;
             for (int k = kRows - 1; k >= 0; --k) {
@@ -128,14 +134,23 @@ int CSceneConfigImpl::Navigate(int id, int key) const {
                 left = kMode1;
             return pick(left, PairFocus(kAutoSkipRead), kNone, kClose);
         }
-        case kMaster: return pick(kNone, kNone, kNone, kBGMVolume);
-        case kBGMVolume: return pick(kNone, kMaster, kNone, kSEVolume);
-        case kSEVolume: return pick(kNone, kBGMVolume, kNone, kVoiceVolume);
-        case kVoiceVolume: return pick(kNone, kSEVolume, kNone, PairFocus(kVoiceGroup0));
-        case kTextSpeed: return pick(kNone, kNone, kNone, kAutoSpeed);
-        case kAutoSpeed: return pick(kNone, kTextSpeed, kNone, kOpacity);
-        case kOpacity: return pick(kNone, kAutoSpeed, kNone, kClose);
-        case kFontScroll: return pick(firstRowFocus, kNone, kTextSpeed, kNone);
-        default: return kNone;  // the sound switches, and anything else
+        case kMaster:
+            return pick(kNone, kNone, kNone, kBGMVolume);
+        case kBGMVolume:
+            return pick(kNone, kMaster, kNone, kSEVolume);
+        case kSEVolume:
+            return pick(kNone, kBGMVolume, kNone, kVoiceVolume);
+        case kVoiceVolume:
+            return pick(kNone, kSEVolume, kNone, PairFocus(kVoiceGroup0));
+        case kTextSpeed:
+            return pick(kNone, kNone, kNone, kAutoSpeed);
+        case kAutoSpeed:
+            return pick(kNone, kTextSpeed, kNone, kOpacity);
+        case kOpacity:
+            return pick(kNone, kAutoSpeed, kNone, kClose);
+        case kFontScroll:
+            return pick(firstRowFocus, kNone, kTextSpeed, kNone);
+        default:
+            return kNone;  // the sound switches, and anything else
     }
 }

@@ -47,12 +47,12 @@ constexpr RECT kPairHit{0, 0, 64, 32};
 constexpr RECT kOnChecked{0, 0, 64, 32}, kOnFocused{0, 32, 64, 64}, kOnNormal{0, 64, 64, 96};
 constexpr RECT kOffChecked{64, 0, 128, 32}, kOffFocused{64, 32, 128, 64},
     kOffNormal{64, 64, 128, 96};
-constexpr RECT kSwitchOn{224, 0, 256, 32}, kSwitchOff{256, 0, 288, 32},
-    kSwitchHit{7, 10, 27, 29};
+constexpr RECT kSwitchOn{224, 0, 256, 32}, kSwitchOff{256, 0, 288, 32}, kSwitchHit{7, 10, 27, 29};
 constexpr RECT kModeHit{0, 0, 96, 32};
+constexpr RECT kTabHit{0, 0, 128, 32};
 constexpr CheckRow kChecks[] = {
-    {6, 44, 426, {128, 192, 256, 224}, {128, 256, 256, 288}, {128, 224, 256, 256}, {0, 0, 128, 32}},
-    {7, 186, 426, {256, 192, 384, 224}, {256, 256, 384, 288}, {256, 224, 384, 256}, {0, 0, 128, 32}},
+    {6, 44, 426, {128, 192, 256, 224}, {128, 256, 256, 288}, {128, 224, 256, 256}, kTabHit},
+    {7, 186, 426, {256, 192, 384, 224}, {256, 256, 384, 288}, {256, 224, 384, 256}, kTabHit},
     {8, 107, 207, kOnChecked, kOnFocused, kOnNormal, kPairHit},
     {9, 175, 207, kOffChecked, kOffFocused, kOffNormal, kPairHit},
     {10, 107, 264, kOnChecked, kOnFocused, kOnNormal, kPairHit},
@@ -79,11 +79,11 @@ struct Label {
     bool dims;
 };
 constexpr Label kLabels[] = {
-    {{0, 192, 96, 224}, 179, 60, false},   {{288, 0, 352, 32}, 415, 60, false},
-    {{352, 0, 416, 32}, 69, 81, false},    {{0, 224, 96, 256}, 69, 102, true},
-    {{0, 256, 96, 288}, 69, 123, true},    {{0, 288, 96, 320}, 179, 80, true},
-    {{288, 0, 352, 32}, 179, 102, true},   {{288, 0, 352, 32}, 179, 123, true},
-    {{288, 0, 352, 32}, 415, 80, true},    {{352, 0, 416, 32}, 415, 102, true},
+    {{0, 192, 96, 224}, 179, 60, false}, {{288, 0, 352, 32}, 415, 60, false},
+    {{352, 0, 416, 32}, 69, 81, false},  {{0, 224, 96, 256}, 69, 102, true},
+    {{0, 256, 96, 288}, 69, 123, true},  {{0, 288, 96, 320}, 179, 80, true},
+    {{288, 0, 352, 32}, 179, 102, true}, {{288, 0, 352, 32}, 179, 123, true},
+    {{288, 0, 352, 32}, 415, 80, true},  {{352, 0, 416, 32}, 415, 102, true},
     {{352, 0, 416, 32}, 415, 123, true},
 };
 
@@ -126,8 +126,7 @@ void CSceneConfigImpl::Init(bool fromGame, const std::vector<std::string>* fonts
     CreateControls();
     parts_.Load(kPartsFile);
     CreateFontRows();
-    const std::shared_ptr<QelSDK::IVideoCardDriver>& driver =
-        app_->GetRenderDevice().GetDriver();
+    const std::shared_ptr<QelSDK::IVideoCardDriver>& driver = app_->GetRenderDevice().GetDriver();
     for (int m = 0; m < 3; ++m)
         modeAvailable_[m] = !driver || driver->GetScreenModeFormat(m) != QelSDK::PF_NONE;
     ReadSettings();
@@ -153,8 +152,8 @@ void CSceneConfigImpl::CreateControls() {
     }
     for (const CheckRow& row : kChecks) {
         auto check = std::make_unique<CGUICheckButton>();
-        check->SetListener(std::make_shared<ConfigCheckListener>(&parts_, row.checked,
-                                                                 row.focused, row.normal, row.hit));
+        check->SetListener(std::make_shared<ConfigCheckListener>(&parts_, row.checked, row.focused,
+                                                                 row.normal, row.hit));
         check->SetPosition(row.x, row.y);
         gui_.AddParts(row.id, check.get());
         controls_[row.id] = std::move(check);
@@ -364,7 +363,8 @@ void CSceneConfigImpl::EnterPage(int page) {
         return;
     }
     RefreshRows();
-    if (static_cast<int>(fonts_.size()) <= kRows) GetPart(kFontScroll)->SetEnableVisible(false, true);
+    if (static_cast<int>(fonts_.size()) <= kRows)
+        GetPart(kFontScroll)->SetEnableVisible(false, true);
     RestartSample();
 }
 
@@ -580,8 +580,12 @@ void CSceneConfigImpl::OnGUI(int id, int event) {
                 Finish();
                 MenuFrame::Play(*app_, MenuFrame::kCancel);
                 break;
-            case kSETest: MenuFrame::Play(*app_, MenuFrame::kConfigSound); break;
-            case kVoiceTest: app_->GetVoicePlayer().Play(0); break;
+            case kSETest:
+                MenuFrame::Play(*app_, MenuFrame::kConfigSound);
+                break;
+            case kVoiceTest:
+                app_->GetVoicePlayer().Play(0);
+                break;
             case kPrevFont:
                 PreviousFont();
                 MenuFrame::Play(*app_, MenuFrame::kConfirm);
@@ -590,7 +594,8 @@ void CSceneConfigImpl::OnGUI(int id, int event) {
                 NextFont();
                 MenuFrame::Play(*app_, MenuFrame::kConfirm);
                 break;
-            default: break;
+            default:
+                break;
         }
         return;
     }
@@ -605,15 +610,25 @@ void CSceneConfigImpl::OnGUI(int id, int event) {
     }
     if (event != kEvent300) return;
     switch (id) {
-        case kTab0: EnterPage(0); break;
-        case kTab1: EnterPage(1); break;
+        case kTab0:
+            EnterPage(0);
+            break;
+        case kTab1:
+            EnterPage(1);
+            break;
         case kMode0:
         case kMode1:
-        case kMode2: ChooseScreenMode(id - kMode0); break;
-        case kSoundAll: ApplySoundSwitches(); break;
+        case kMode2:
+            ChooseScreenMode(id - kMode0);
+            break;
+        case kSoundAll:
+            ApplySoundSwitches();
+            break;
         case kSoundBGM:
         case kSoundSE:
-        case kSoundVoice: ApplyOneSwitch(id); break;
+        case kSoundVoice:
+            ApplyOneSwitch(id);
+            break;
         default:
             if (id >= kVoiceGroup0 && id <= kAutoSkipRead + 1) {
                 const int on = id - (id - kVoiceGroup0) % 2;

@@ -10,11 +10,9 @@ namespace ConfigDraw {
 void Cell(QelSDK::CRenderDevice* device, const QelSDK::CTextuerImage* parts, int x, int y,
           const RECT& cell, int originX, int originY, std::uint8_t alpha) {
     if (!device || !parts || !parts->IsLoaded()) return;
-    device->DrawTexture(QelSDK::D3DXVECTOR2{static_cast<float>(x), static_cast<float>(y)}, *parts,
-                        cell,
-                        QelSDK::D3DXVECTOR2{static_cast<float>(originX),
-                                            static_cast<float>(originY)},
-                        alpha);
+    device->DrawTexture(
+        QelSDK::D3DXVECTOR2{static_cast<float>(x), static_cast<float>(y)}, *parts, cell,
+        QelSDK::D3DXVECTOR2{static_cast<float>(originX), static_cast<float>(originY)}, alpha);
 }
 
 bool Inside(const RECT& area, GUIPOINT p) {
@@ -37,21 +35,20 @@ bool ConfigFontCheckListener::HitTest(GUIPOINT p, bool) {
     return ConfigDraw::Inside(RECT{0, 0, kWidth, kHeight}, p);
 }
 
-void ConfigFontCheckListener::Draw(GUIPOINT position, QelSDK::CRenderDevice* device,
-                                   bool checked) {
+void ConfigFontCheckListener::Draw(GUIPOINT position, QelSDK::CRenderDevice* device, bool checked) {
     if (!device) return;
     if (checked) {
         const QelSDK::COLOR32 mark(173, 43, 236, 128);
-        device->DrawRect(QelSDK::D3DXVECTOR2{static_cast<float>(position.x - 3),
-                                             static_cast<float>(position.y)},
-                         QelSDK::D3DXVECTOR2{197, 18}, mark, mark, mark, mark);
+        device->DrawRect(
+            QelSDK::D3DXVECTOR2{static_cast<float>(position.x - 3), static_cast<float>(position.y)},
+            QelSDK::D3DXVECTOR2{197, 18}, mark, mark, mark, mark);
     }
     if (!font_) return;
-    const QelSDK::COLOR32 colour = focused_ ? QelSDK::COLOR32(0, 255, 255, 255)
-                                            : QelSDK::COLOR32(255, 255, 255, 255);
-    device->DrawText(QelSDK::D3DXVECTOR2{static_cast<float>(position.x),
-                                         static_cast<float>(position.y)},
-                     font_, colour, name_, -1, 0);
+    const QelSDK::COLOR32 colour =
+        focused_ ? QelSDK::COLOR32(0, 255, 255, 255) : QelSDK::COLOR32(255, 255, 255, 255);
+    device->DrawText(
+        QelSDK::D3DXVECTOR2{static_cast<float>(position.x), static_cast<float>(position.y)}, font_,
+        colour, name_, -1, 0);
 }
 
 bool ConfigSoundSliderListener::HitTestBar(GUIPOINT p) {

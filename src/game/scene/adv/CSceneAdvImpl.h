@@ -389,6 +389,9 @@ protected:
     CBackLogWindow* backlog_ = nullptr;
 
     std::list<QelSDK::CTextuerImage> preloadList_;
+    // Layer updates "<LayerSkip>" may still run this frame: a script of many
+    // such statements cannot hold a frame for more than an hour's updates.
+    int layerSkipBudget_ = CScriptLayer::kMaxReplayFrames;
     QelSDK::CTextuerImage viewPicture_;  // shown in wait state 6
     std::map<int, AdvSoundEffect> soundEffects_;
     std::vector<std::string> pageVoices_;

@@ -315,12 +315,15 @@ bool CSceneAdvImpl::OnLayerReset(const Tokens& tokens) {
     return false;
 }
 
-// At most an hour of frames at once, so a huge count cannot hold the story.
+// At most an hour of frames at once, and in all within one frame, so that
+// neither a huge count nor a run of such statements can hold the story.
 bool CSceneAdvImpl::OnLayerSkip(const Tokens& tokens) {
     const int number = EvaluateExpression(tokens[1]);
-    const int count = std::clamp(EvaluateExpression(tokens[2]), 0, CScriptLayer::kMaxReplayFrames);
-    if (CScriptLayer* layer = picture_.FindLayer(number))
-        for (int i = 0; i < count; ++i) layer->Update();
+    const int count = std::clamp(EvaluateExpression(tokens[2]), 0, layerSkipBudget_);
+    CScriptLayer* layer = picture_.FindLayer(number);
+    if (!layer) return false;
+    layerSkipBudget_ -= count;
+    for (int i = 0; i < count; ++i) layer->Update();
     return false;
 }
 

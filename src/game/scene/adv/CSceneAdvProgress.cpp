@@ -22,6 +22,11 @@ bool CSceneAdvImpl::OnLoadCache(const Tokens& tokens) {
     // the last one.
     QelSDK::CTextuerImage image;
     for (const std::string& path : paths) image.Load(path);
+    // One entry per texture: a script that repeats the statement must not
+    // grow the list without end.
+    if (!image.IsLoaded()) return false;
+    for (const QelSDK::CTextuerImage& kept : preloadList_)
+        if (kept.GetFileName() == image.GetFileName()) return false;
     preloadList_.push_back(image);
     return false;
 }

@@ -78,6 +78,7 @@ void CSceneAdvImpl::SkipToEnd() {
 }
 
 void CSceneAdvImpl::UpdateFrame() {
+    layerSkipBudget_ = CScriptLayer::kMaxReplayFrames;
     picture_.UpdateFrame();
     if (window_) window_->Update();
     picture_.UpdateScreenEffect();

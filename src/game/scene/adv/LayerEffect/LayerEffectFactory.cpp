@@ -49,6 +49,9 @@
 #include "CLayerDrawEffect044.h"
 #include "CLayerDrawEffect045.h"
 #include "CLayerDrawEffect046.h"
+#include "CLayerDrawEffect047.h"
+#include "CLayerDrawEffect048.h"
+#include "CLayerDrawEffect049.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -231,6 +234,9 @@ constexpr EffectRow kRows[] = {
     {44, 0, false, false, &MakeFirstTwo<CLayerDrawEffect044>},
     {45, 2, false, false, &Make045, {1, -1}},
     {46, 0, false, false, &MakePlain<CLayerDrawEffect046>},
+    {47, 0, false, false, &MakePlain<CLayerDrawEffect047>},
+    {48, 1, false, false, &MakeFirst<CLayerDrawEffect048>},
+    {49, 0, false, false, &MakePlain<CLayerDrawEffect049>},
 };
 
 }  // namespace
