@@ -210,7 +210,13 @@ TEST_F(LayerStatements, ListPicturesAndColourLayers) {
 }
 
 TEST_F(LayerStatements, SnapShotKeepsThePictureInALayer) {
+    driver->ClearCalls();
     Run("<LoadBG 2, 100><SnapShot 7><LW>");
+    // Drawn into its target inside a scene of its own, between frames.
+    const auto calls = driver->Filter({"BeginScene", "SetRenderTarget", "EndScene"});
+    ASSERT_EQ(calls.size(), 4u) << ::testing::PrintToString(calls);
+    EXPECT_EQ(calls.front(), "BeginScene()");
+    EXPECT_EQ(calls.back(), "EndScene()");
     ASSERT_NE(Layer(7), nullptr);
     EXPECT_EQ(Layer(7)->GetKind(), CScriptLayer::kSnapShot);
     EXPECT_EQ(Layer(2)->GetKind(), CScriptLayer::kBG);

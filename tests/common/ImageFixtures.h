@@ -16,6 +16,9 @@ namespace qeltest::image {
 using Bytes = std::vector<std::uint8_t>;
 
 struct Writer {
+    // Room up front: also keeps GCC 12's -Wstringop-overflow from a false
+    // report on the first insert into an empty vector.
+    Writer() { bytes.reserve(256); }
     Bytes bytes;
     void U8(std::uint32_t v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
     void LE16(std::uint32_t v) { U8(v), U8(v >> 8); }

@@ -11,6 +11,7 @@
 #include "QelSDK/Auxiliary/QelDebug.h"
 #include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Graphic/QelD3DXMath.h"
+#include "QelSDK/Graphic/QelRenderDevice.h"
 #include "scene/adv/CSceneAdvImpl.h"
 
 namespace {
@@ -146,7 +147,12 @@ bool CSceneAdvImpl::OnSnapShot(const Tokens& tokens) {
         return false;
     }
     const bool shiftFix = systemData_ && systemData_->IsSwitchShiftFix();
-    if (picture_.SnapShot(*services_.device, number, pass, shiftFix) == 0) ResetFrameClock();
+    // Statements run between frames: the picture is drawn in a scene of its own.
+    QelSDK::CRenderDevice& device = *services_.device;
+    device.RenderBegin();
+    const int made = picture_.SnapShot(device, number, pass, shiftFix);
+    device.RenderEnd();
+    if (made == 0) ResetFrameClock();
     return false;
 }
 
