@@ -2,11 +2,15 @@
 // entries they end with, the back button, the music, and the round of a
 // replay in the real story scene that ends back in the gallery.
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "MenuFixture.h"
 #include "scene/Menu/MenuFrame.h"
 #include "scene/Memory/CSceneMemory.h"
 #include "scene/Memory/CSceneMemoryImpl.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
 #include "scene/adv/CSceneAdv.h"
 
 using menutest::BlankScene;
@@ -59,6 +63,22 @@ protected:
         Click(570, 447);
         Frame();
     }
+    // The music's streams playing now: the mixer's voices less the primary
+    // buffer's silent loop (the system sounds stopped).
+    int Streams() {
+        StopSounds();
+        auto mixer = platform::CurrentAudioMixer();
+        return mixer ? mixer->PlayingCount() - 1 : -1;
+    }
+    // Waits up to three seconds of real time (the music player's worker
+    // keeps its own clock) for the stream count.
+    bool WaitForStreams(int n) {
+        for (int i = 0; i < 300; ++i) {
+            if (Streams() == n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
     // The story's input once the change to it is over.
     std::shared_ptr<CSceneAdvInput> StoryInput() {
         Frames(CSceneAdmin::kFadeFrames + 4);
@@ -100,9 +120,14 @@ INSTANTIATE_TEST_SUITE_P(SceneMemory, MemoryTabs,
 TEST_F(SceneMemory, TabFoursSecondEntryEndsWithNineteenAndFadesTheMusicOut) {
     Open(4);
     EXPECT_EQ(app->GetBGMPlayer().GetTrack(), CSceneMemoryImpl::kMusicTrack);
+    ASSERT_TRUE(WaitForStreams(1));
     ClickEntry(2);
     EXPECT_TRUE(Admin().GetMainScene()->IsFinished());
     EXPECT_EQ(app->GetBGMPlayer().GetTrack(), -1);
+    // A fade over 60 ticks of at least 16 ms: the music still sounds at
+    // first, then ends.
+    EXPECT_EQ(Streams(), 1);
+    EXPECT_TRUE(WaitForStreams(0));
     auto input = StoryInput();
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->memoryEntry, 19);
@@ -183,6 +208,11 @@ TEST_F(SceneMemory, HoveringAnEntryPlaysTheFocusSoundAndVeilsIt) {
     ClearDraws();
     Frame();
     EXPECT_EQ(RectsOfColour(veil), 1);
+    // Moving inside the focused entry plays nothing more.
+    StopSounds();
+    Move(kEntryAt[2][0] + 60, kEntryAt[2][1] + 30);
+    Frame();
+    EXPECT_FALSE(Playing(MenuFrame::kFocus));
     // The hit area leaves the sheet cell's edge out: (2, 4) lies outside.
     Move(kEntryAt[2][0] + 2, kEntryAt[2][1] + 4);
     Frame();
