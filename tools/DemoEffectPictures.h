@@ -43,10 +43,10 @@ inline void Number(Canvas& c, int x, int y, int number, int scale, Rgba colour) 
 
 // One colour of a wheel of twelve, by index.
 inline Rgba CellColour(int i, std::uint8_t alpha = 255) {
-    static const Rgba kWheel[12] = {{230, 80, 80, 255},   {230, 150, 60, 255}, {220, 210, 70, 255},
-                                    {130, 210, 70, 255},  {60, 200, 120, 255}, {60, 200, 200, 255},
-                                    {70, 150, 230, 255},  {90, 90, 230, 255},  {160, 80, 230, 255},
-                                    {220, 80, 200, 255},  {230, 80, 140, 255}, {170, 170, 170, 255}};
+    static const Rgba kWheel[12] = {{230, 80, 80, 255},  {230, 150, 60, 255}, {220, 210, 70, 255},
+                                    {130, 210, 70, 255}, {60, 200, 120, 255}, {60, 200, 200, 255},
+                                    {70, 150, 230, 255}, {90, 90, 230, 255},  {160, 80, 230, 255},
+                                    {220, 80, 200, 255}, {230, 80, 140, 255}, {170, 170, 170, 255}};
     Rgba c = kWheel[((i % 12) + 12) % 12];
     c.a = alpha;
     return c;
@@ -95,7 +95,8 @@ inline Canvas GlowPicture(int size, Rgba colour) {
     const float r = size / 2.0f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float d = std::sqrt((x + 0.5f - r) * (x + 0.5f - r) + (y + 0.5f - r) * (y + 0.5f - r));
+            const float d =
+                std::sqrt((x + 0.5f - r) * (x + 0.5f - r) + (y + 0.5f - r) * (y + 0.5f - r));
             const float t = std::clamp(1.0f - d / r, 0.0f, 1.0f);
             Rgba p = colour;
             p.a = static_cast<std::uint8_t>(255 * t * t);
@@ -110,7 +111,8 @@ inline Canvas RingPicture(int size, int thickness, Rgba colour) {
     const float r = size / 2.0f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float d = std::sqrt((x + 0.5f - r) * (x + 0.5f - r) + (y + 0.5f - r) * (y + 0.5f - r));
+            const float d =
+                std::sqrt((x + 0.5f - r) * (x + 0.5f - r) + (y + 0.5f - r) * (y + 0.5f - r));
             if (d <= r - 1 && d >= r - 1 - thickness) c.Set(x, y, colour);
         }
     return c;
@@ -183,14 +185,18 @@ inline std::vector<EffectPicture> EffectPictures() {
         for (int y = 4; y < 256; y += 9) Box(c, 40 + (y * 37) % 300, y, 500, y + 2, kWhite);
         return c;
     });
-    add(e + "004/parts02.png",
-        [] { return ScenePicture(320, 240, {40, 20, 80, 255}, {200, 80, 60, 255}, 4); });
+    add(e + "004/parts02.png", [] {
+        return ScenePicture(320, 240, {40, 20, 80, 255}, {200, 80, 60, 255}, 4);
+    });
     add(e + "004/sprite.png", [] { return CellPicture(128, 64, Grid(4, 2, 32)); });
     // 005: background, flash, character (two cells), impact sprite cells.
-    add(e + "005/bg.bmp", [] { return ScenePicture(640, 480, {20, 30, 70, 255}, {90, 60, 120, 255}, 5); });
+    add(e + "005/bg.bmp", [] {
+        return ScenePicture(640, 480, {20, 30, 70, 255}, {90, 60, 120, 255}, 5);
+    });
     add(e + "005/bom.png", [] {
         // Three explosion frames (bom.txt) and the flash cell at the lower right.
-        Canvas c = CellPicture(512, 512, {{0, 0, 256, 256}, {256, 0, 512, 256}, {0, 256, 256, 512}});
+        Canvas c =
+            CellPicture(512, 512, {{0, 0, 256, 256}, {256, 0, 512, 256}, {0, 256, 256, 512}});
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x) c.Set(256 + x, 256 + y, {255, 250, 220, 255});
         Number(c, 300, 300, 3, 8, {230, 120, 60, 255});
@@ -218,15 +224,17 @@ inline std::vector<EffectPicture> EffectPictures() {
         Number(c, 8, 310, 8, 6, {255, 255, 255, 255});
         return c;
     });
-    add(e + "008_009/BG02.bmp",
-        [] { return ScenePicture(256, 192, {60, 10, 10, 255}, {200, 90, 30, 255}, 9); });
+    add(e + "008_009/BG02.bmp", [] {
+        return ScenePicture(256, 192, {60, 10, 10, 255}, {200, 90, 30, 255}, 9);
+    });
     add(e + "008_009/Fire.png", [] {
         // Sprite cells above (sprite.txt), the flame column at (257, 256)-(320, 512).
         Canvas c = CellPicture(512, 512, Grid(8, 4, 64));
         for (int y = 256; y < 512; ++y)
             for (int x = 257; x < 320; ++x)
-                c.Set(x, y, {255, static_cast<std::uint8_t>(250 - (y - 256) * 170 / 255), 40,
-                             static_cast<std::uint8_t>(255 - (y - 256) / 2)});
+                c.Set(x, y,
+                      {255, static_cast<std::uint8_t>(250 - (y - 256) * 170 / 255), 40,
+                       static_cast<std::uint8_t>(255 - (y - 256) / 2)});
         return c;
     });
     add(e + "008_009/hirahira.png", [] { return CellPicture(96, 32, Grid(3, 1, 32)); });
@@ -234,8 +242,9 @@ inline std::vector<EffectPicture> EffectPictures() {
         return ScenePicture(448, 480, {80, 20, 20, 255}, {20, 10, 10, 255}, 9);
     });
     // 010: three strips.
-    add(e + "010/parts01.png",
-        [] { return CellPicture(256, 75, {{0, 0, 256, 25}, {0, 25, 256, 50}, {0, 50, 256, 75}}); });
+    add(e + "010/parts01.png", [] {
+        return CellPicture(256, 75, {{0, 0, 256, 25}, {0, 25, 256, 50}, {0, 50, 256, 75}});
+    });
     // The panel sheets.
     add(e + "011/Parts01.png", [] {
         std::vector<Cell> cells = PanelSheet();
@@ -248,18 +257,26 @@ inline std::vector<EffectPicture> EffectPictures() {
         return CellPicture(512, 512, cells);
     });
     add(e + "013/Parts01.png", [] {
-        return CellPicture(512, 512, {{250, 0, 475, 225}, {0, 0, 225, 225}, {1, 251, 225, 475},
-                                      {261, 260, 401, 340}});
+        return CellPicture(
+            512, 512,
+            {{250, 0, 475, 225}, {0, 0, 225, 225}, {1, 251, 225, 475}, {261, 260, 401, 340}});
     });
     add(e + "013/parts02.png", [] { return CellPicture(128, 64, Grid(4, 2, 32)); });
     add(e + "014/Parts01.png", [] {
-        return CellPicture(512, 256, {{0, 0, 160, 120}, {175, 0, 335, 120}, {340, 0, 500, 120},
-                                      {0, 125, 160, 245}, {175, 125, 335, 245}});
+        return CellPicture(512, 256,
+                           {{0, 0, 160, 120},
+                            {175, 0, 335, 120},
+                            {340, 0, 500, 120},
+                            {0, 125, 160, 245},
+                            {175, 125, 335, 245}});
     });
     add(e + "014/Parts02.png", [] {
         Canvas c(512, 256);
-        const Cell cells[5] = {{0, 0, 160, 120}, {175, 0, 335, 120}, {340, 0, 500, 120},
-                                {0, 125, 160, 245}, {175, 125, 335, 245}};
+        const Cell cells[5] = {{0, 0, 160, 120},
+                               {175, 0, 335, 120},
+                               {340, 0, 500, 120},
+                               {0, 125, 160, 245},
+                               {175, 125, 335, 245}};
         for (int i = 0; i < 5; ++i) {
             Box(c, cells[i].left, cells[i].top, cells[i].right, cells[i].bottom,
                 {240, 240, 255, 255});
@@ -269,11 +286,12 @@ inline std::vector<EffectPicture> EffectPictures() {
     });
     add(e + "015/Parts01.png", [] { return CellPicture(256, 256, Grid(4, 4, 64)); });
     add(e + "016/Parts01.png", [] {
-        return CellPicture(256, 256, {{0, 0, 240, 64}, {0, 64, 240, 128}, {1, 129, 63, 191},
-                                      {0, 192, 240, 256}});
+        return CellPicture(
+            256, 256, {{0, 0, 240, 64}, {0, 64, 240, 128}, {1, 129, 63, 191}, {0, 192, 240, 256}});
     });
-    add("adv/event/01/01_012_02.bmp",
-        [] { return ScenePicture(640, 480, {230, 200, 170, 255}, {120, 60, 90, 255}, 12); });
+    add("adv/event/01/01_012_02.bmp", [] {
+        return ScenePicture(640, 480, {230, 200, 170, 255}, {120, 60, 90, 255}, 12);
+    });
     add(e + "018/parts01.png", [] {
         std::vector<Cell> cells = PanelSheet();
         cells.resize(9);

@@ -13,6 +13,7 @@
 
 #include "DemoConfigPictures.h"
 #include "DemoEffectPictures.h"
+#include "DemoEffectShowcase.h"
 #include "DemoGalleryPictures.h"
 #include "DemoLayerPictures.h"
 #include "DemoLogoPictures.h"
@@ -42,9 +43,13 @@ bool WriteAll(const fs::path& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+// Text appended to a staged file (the showcase to the first scenario).
+std::string g_appendTo, g_appendText;
+
 bool Stage(const fs::path& from, const fs::path& to) {
     std::string bytes;
     if (!ReadAll(from, bytes)) return false;
+    if (from.generic_string() == g_appendTo) bytes += g_appendText;
     if (from.extension() == ".txt") {
         std::string sjis = QelSDK::ToSjis(bytes);
         if (QelSDK::FromSjis(sjis) != bytes) {
@@ -69,6 +74,15 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(stage, ec);
     fs::create_directories(stage);
+    // The first scenario ends in the layer-effect showcase.
+    const std::vector<demo::ShowcaseRow> showcase =
+        demo::ReadShowcase((demo / "tables" / "effectshow.txt").string());
+    if (showcase.empty()) {
+        std::fprintf(stderr, "make_demo_data: the effect showcase has no rows\n");
+        return 1;
+    }
+    g_appendTo = (demo / "script" / "script016.txt").generic_string();
+    g_appendText = demo::ShowcaseScript(showcase);
     for (const auto& entry : fs::recursive_directory_iterator(demo)) {
         if (!entry.is_regular_file() || entry.path().filename() == "CMakeLists.txt") continue;
         if (!Stage(entry.path(), stage / fs::relative(entry.path(), demo))) {

@@ -165,8 +165,10 @@ TEST_F(Effect060, Restore) {
     EXPECT_EQ(qeltest::ExpectRestoredFrame(*driver, device, 60, {1, 80}, 30), 2u);
 }
 
-Effect061Params Snow(int rate, int preRun) {
-    return {{0, 800, 640, 0, 0, 0}, 1.0f, -1.5707964f, 0.5f, rate, 0, preRun};
+using Shower = LayerEffect::ShowerParams;
+
+Shower Snow(int rate, int warmUp) {
+    return {0, 800, 640, 0, 0, 0, 1.0f, -1.5707964f, 0.5f, rate, 0, warmUp};
 }
 
 TEST_F(Effect061, PositiveRateOrNoPreRunStartsEmpty) {
@@ -174,7 +176,7 @@ TEST_F(Effect061, PositiveRateOrNoPreRunStartsEmpty) {
     for (const auto& p : {Snow(3, 1000), Snow(-10, 0), Snow(0, 1000)}) {
         CLayerDrawEffect061 e;
         e.Init(p);
-        EXPECT_TRUE(e.GetParticles().empty()) << p.rate << " " << p.preRun;
+        EXPECT_TRUE(e.GetParticles().empty()) << p.rate << " " << p.warmUp;
     }
     CLayerDrawEffect061 e;
     e.Init(Snow(-10, -1));  // a negative pre-run is 600 frames
@@ -186,8 +188,8 @@ TEST_F(Effect061, PositiveRateOrNoPreRunStartsEmpty) {
 TEST_F(Effect061, PreRunDropsParticlesBelowTheBox) {
     WritePictures();
     CLayerDrawEffect061 e;
-    Effect061Params p = Snow(-10, 1000);
-    p.box[3] = 500;  // 300 below the spawn line: about 300 frames of fall
+    Shower p = Snow(-10, 1000);
+    p.lowerY = 500;  // 300 below the spawn line: about 300 frames of fall
     e.Init(p);
     ASSERT_FALSE(e.GetParticles().empty());
     EXPECT_LT(e.GetParticles().size(), 100u);
@@ -227,13 +229,13 @@ TEST_F(Effect061, Presets) {
 TEST_F(Effect061, FadeInMoveFadeOut) {
     WritePictures();
     CLayerDrawEffect061 e;
-    e.Init({{0, 100, 640, 0, 0, 0}, 1.0f, -1.5707964f, 0.5f, -1000, 0, 0});
+    e.Init(Shower{0, 100, 640, 0, 0, 0, 1.0f, -1.5707964f, 0.5f, -1000, 0, 0});
     e.Update();  // frame 0: one particle
     ASSERT_EQ(e.GetParticles().size(), 1u);
     EXPECT_EQ(e.GetParticles()[0].state, 0);
     for (int i = 0; i < 60; ++i) e.Update();
     EXPECT_EQ(e.GetParticles()[0].state, 1);
-    EXPECT_EQ(e.GetParticles()[0].fade.GetValue(), 255);
+    EXPECT_EQ(e.GetParticles()[0].alpha.GetValue(), 255);
     int falling = 0;
     while (e.GetParticles()[0].state == 1 && falling < 200) {
         e.Update();
@@ -248,7 +250,7 @@ TEST_F(Effect061, FadeInMoveFadeOut) {
         e.Update();
         ++updates;
     }
-    EXPECT_EQ(updates, 60);
+    EXPECT_EQ(updates, 61);  // the shower removes it on the update after alpha 0
 }
 
 // A huge pre-run tries at most the cap's youngest ages; positive rates
@@ -257,20 +259,21 @@ TEST_F(Effect061, LiveParticlesAreCapped) {
     WritePictures();
     qeltest::LogCapture log;
     CLayerDrawEffect061 e;
-    Effect061Params p = Snow(-1, INT_MAX);
+    Shower p = Snow(-1, INT_MAX);
     p.speed = 0;  // never leaves: every age is kept
     e.Init(p);
-    ASSERT_EQ(e.GetParticles().size(), static_cast<std::size_t>(CLayerDrawEffect061::kCap));
+    ASSERT_EQ(e.GetParticles().size(), static_cast<std::size_t>(LayerEffect::kLiveItemCap));
     int fadingIn = 0;
     for (const auto& q : e.GetParticles()) fadingIn += q.state == 0;
     EXPECT_EQ(fadingIn, 59);  // ages 1-59 of the youngest 20,000
     CLayerDrawEffect061 flood;
-    flood.Init({{0, 800, 640, -100000, 0, 0}, 0.0f, 0.0f, 0.5f, 30000, 0, 0});
+    flood.Init(Shower{0, 800, 640, -100000, 0, 0, 0.0f, 0.0f, 0.5f, 30000, 0, 0});
     for (int i = 0; i < 3; ++i) flood.Update();
-    EXPECT_EQ(flood.GetParticles().size(), static_cast<std::size_t>(CLayerDrawEffect061::kCap));
-    EXPECT_EQ(log.Count(SJIS("粒が多すぎます")), 1);
+    EXPECT_EQ(flood.GetParticles().size(), static_cast<std::size_t>(LayerEffect::kLiveItemCap));
+    // Once for the pre-run that tried only the youngest, once for the flood.
+    EXPECT_EQ(log.Count(SJIS("パーティクルが多すぎます")), 2);
     CLayerDrawEffect061 minRate;
-    Effect061Params q = Snow(INT_MIN, 1000);
+    Shower q = Snow(INT_MIN, 1000);
     q.speed = 0;
     minRate.Init(q);  // |rate| beyond an int: one age
     EXPECT_EQ(minRate.GetParticles().size(), 1u);
@@ -279,7 +282,7 @@ TEST_F(Effect061, LiveParticlesAreCapped) {
 TEST_F(Effect061, OtherModesMakeNothing) {
     WritePictures();
     CLayerDrawEffect061 e;
-    Effect061Params p = Snow(5, 0);
+    Shower p = Snow(5, 0);
     p.mode = 2;
     e.Init(p);
     EXPECT_TRUE(Frame(e).empty());
@@ -297,7 +300,7 @@ TEST_F(Effect061, MissingPictureDrawsNothing) {
 TEST_F(Effect061, ModeOneMovesInDepth) {
     WritePictures();
     CLayerDrawEffect061 e;
-    e.Init({{0, 400, 640, 0, 0, 100}, 2.0f, 1.5707964f, 0.5f, -1000, 1, 0});
+    e.Init(Shower{0, 400, 640, 0, 0, 100, 2.0f, 1.5707964f, 0.5f, -1000, 1, 0});
     e.Update();
     ASSERT_EQ(e.GetParticles().size(), 1u);
     const auto& q = e.GetParticles()[0];

@@ -2,11 +2,15 @@
 // entries they end with, the back button, the music, and the round of a
 // replay in the real story scene that ends back in the gallery.
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "MenuFixture.h"
-#include "scene/Menu/MenuFrame.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
 #include "scene/Memory/CSceneMemory.h"
 #include "scene/Memory/CSceneMemoryImpl.h"
+#include "scene/Menu/MenuFrame.h"
 #include "scene/adv/CSceneAdv.h"
 
 using menutest::BlankScene;
@@ -15,7 +19,14 @@ using menutest::MenuApp;
 namespace {
 
 constexpr std::array<std::array<int, 2>, 8> kEntryAt = {{
-    {222, 110}, {322, 110}, {422, 110}, {522, 110}, {222, 190}, {322, 190}, {422, 190}, {522, 190},
+    {222, 110},
+    {322, 110},
+    {422, 110},
+    {522, 110},
+    {222, 190},
+    {322, 190},
+    {422, 190},
+    {522, 190},
 }};
 
 class SceneMemory : public MenuApp {
@@ -24,7 +35,8 @@ protected:
         MenuApp::WriteFiles();
         menutest::WritePicture("system/memory/parts01.png", 512, 512);
         for (int sheet = 11; sheet <= 16; ++sheet)
-            menutest::WritePicture("system/memory/parts" + std::to_string(sheet) + ".png", 384, 160);
+            menutest::WritePicture("system/memory/parts" + std::to_string(sheet) + ".png", 384,
+                                   160);
         menutest::WriteSound(dir.Path() / "bgm/bgm38.wav");
         dir.WriteFile("system/BGMDATA.txt", "#track 38, 0, 0, \"bgm\\bgm38.wav\"\r\n");
     }
@@ -58,6 +70,22 @@ protected:
     void ClickBack() {
         Click(570, 447);
         Frame();
+    }
+    // The music's streams playing now: the mixer's voices less the primary
+    // buffer's silent loop (the system sounds stopped).
+    int Streams() {
+        StopSounds();
+        auto mixer = platform::CurrentAudioMixer();
+        return mixer ? mixer->PlayingCount() - 1 : -1;
+    }
+    // Waits up to three seconds of real time (the music player's worker
+    // keeps its own clock) for the stream count.
+    bool WaitForStreams(int n) {
+        for (int i = 0; i < 300; ++i) {
+            if (Streams() == n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
     // The story's input once the change to it is over.
     std::shared_ptr<CSceneAdvInput> StoryInput() {
@@ -100,9 +128,14 @@ INSTANTIATE_TEST_SUITE_P(SceneMemory, MemoryTabs,
 TEST_F(SceneMemory, TabFoursSecondEntryEndsWithNineteenAndFadesTheMusicOut) {
     Open(4);
     EXPECT_EQ(app->GetBGMPlayer().GetTrack(), CSceneMemoryImpl::kMusicTrack);
+    ASSERT_TRUE(WaitForStreams(1));
     ClickEntry(2);
     EXPECT_TRUE(Admin().GetMainScene()->IsFinished());
     EXPECT_EQ(app->GetBGMPlayer().GetTrack(), -1);
+    // A fade over 60 ticks of at least 16 ms: the music still sounds at
+    // first, then ends.
+    EXPECT_EQ(Streams(), 1);
+    EXPECT_TRUE(WaitForStreams(0));
     auto input = StoryInput();
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->memoryEntry, 19);
@@ -183,6 +216,11 @@ TEST_F(SceneMemory, HoveringAnEntryPlaysTheFocusSoundAndVeilsIt) {
     ClearDraws();
     Frame();
     EXPECT_EQ(RectsOfColour(veil), 1);
+    // Moving inside the focused entry plays nothing more.
+    StopSounds();
+    Move(kEntryAt[2][0] + 60, kEntryAt[2][1] + 30);
+    Frame();
+    EXPECT_FALSE(Playing(MenuFrame::kFocus));
     // The hit area leaves the sheet cell's edge out: (2, 4) lies outside.
     Move(kEntryAt[2][0] + 2, kEntryAt[2][1] + 4);
     Frame();

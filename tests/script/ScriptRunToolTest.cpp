@@ -60,7 +60,7 @@ TEST(ScriptRunTool, RunsTheFirstScenarioOfTheDemo) {
               "[2] = 0\n"
               "[50] = 3\n"
               "[51] = 1\n"
-              "items 63\n");
+              "items 71\n");
 }
 
 TEST(ScriptRunTool, WritesEscapesAndAssertions) {

@@ -15,9 +15,9 @@ namespace {
 constexpr std::uint8_t kT1[] = {0, 0, 255, 255, 255, 160, 128, 64, 0, 0};
 constexpr std::uint8_t kT2[] = {0, 0, 255, 255, 255, 192, 170, 128, 85, 32, 0, 0};
 constexpr std::uint8_t kT3[] = {0, 0, 255, 255, 255, 160, 128, 64, 0, 0};
-constexpr std::uint8_t kWhite[] = {0,   48,  85,  128, 170, 208, QEL_255x6, QEL_255x6, 220, 192,
-                                   185, 160, 150, 128, 115, 96,  80,        64,        45,  16,
-                                   0,   0};
+constexpr std::uint8_t kWhite[] = {0,   48,  85,  128, 170, 208, QEL_255x6, QEL_255x6,
+                                   220, 192, 185, 160, 150, 128, 115,       96,
+                                   80,  64,  45,  16,  0,   0};
 #undef QEL_255x6
 static_assert(sizeof kWhite == 32);
 
@@ -61,8 +61,8 @@ void CLayerDrawEffect014::Draw(CRenderDevice& device) {
         for (const Timed& t : kCells) {
             const long i = static_cast<long>(f) - t.start;
             if (i < 0 || i >= t.length || t.table[i] == 0) continue;
-            device.DrawTexture3DRotateScale(position, picture_, t.cell, {4.01f, 4.01f}, angle,
-                                            axis, {160, 120, 0}, t.table[i]);
+            device.DrawTexture3DRotateScale(position, picture_, t.cell, {4.01f, 4.01f}, angle, axis,
+                                            {160, 120, 0}, t.table[i]);
         }
     std::uint8_t a = 0;
     if (TimedLayer(f, 7, kWhite, a)) LayerEffect::DrawFlash(device, a);

@@ -52,8 +52,7 @@ void CLayerDrawEffect015::Init(int picture, const Effect015Box& box,
 void CLayerDrawEffect015::Spawn(Range y) {
     if (static_cast<int>(pieces_.size()) >= LayerEffect::kLiveItemCap) {
         if (!capLogged_)
-            LogMessage(QEL_HERE, 0, SJIS("パーティクルが多すぎます %d"),
-                       LayerEffect::kLiveItemCap);
+            LogMessage(QEL_HERE, 0, SJIS("パーティクルが多すぎます %d"), LayerEffect::kLiveItemCap);
         capLogged_ = true;
         return;
     }
