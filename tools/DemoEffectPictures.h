@@ -152,6 +152,7 @@ inline std::string SlashPath(std::string path) {
 
 }  // namespace demo
 // Later effects' pictures, drawn with the helpers above.
+#include "DemoEffectPictures058.h"
 #include "DemoEffectPictures064.h"
 namespace demo {
 
@@ -302,6 +303,7 @@ inline std::vector<EffectPicture> EffectPictures() {
         cells.resize(9);
         return CellPicture(512, 512, cells);
     });
+    AddEffectPictures058(e, add);
     AddEffectPictures064(e, add);
     return out;
 }
