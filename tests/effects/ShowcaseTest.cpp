@@ -13,6 +13,7 @@
 #include "EffectFixture.h"
 #include "scene/adv/CLayerDrawEffect.h"
 #include "scene/adv/CScriptLayer.h"
+#include "scene/adv/LayerEffect/LayerEffectFactory.h"
 
 using namespace QelSDK;
 
@@ -76,11 +77,13 @@ protected:
 };
 
 TEST(ShowcaseTable, HoldsARowPerEffectAndVariant) {
-    std::map<int, int> variants;
+    std::map<int, int> variants;  // of effects 001-018
     for (const auto& row : Rows()) {
         EXPECT_GT(row.frames, 0);
         EXPECT_FALSE(row.caption.empty());
-        ++variants[row.effect];
+        EXPECT_NE(LayerEffect::FindEffectRow(row.effect), nullptr) << row.caption;
+        EXPECT_NE(row.effect, 50) << "the effect statement shows an animation layer for 50";
+        if (row.effect <= 18) ++variants[row.effect];
     }
     const std::map<int, int> expected = {{1, 2},  {2, 1},  {3, 6},  {4, 1},  {5, 1},  {6, 2},
                                          {7, 5},  {8, 1},  {9, 1},  {10, 1}, {11, 2}, {12, 3},

@@ -52,6 +52,9 @@
 #include "CLayerDrawEffect047.h"
 #include "CLayerDrawEffect048.h"
 #include "CLayerDrawEffect049.h"
+#include "CLayerDrawEffect050.h"
+#include "CLayerDrawEffect051.h"
+#include "CLayerDrawEffect053.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -237,6 +240,9 @@ constexpr EffectRow kRows[] = {
     {47, 0, false, false, &MakePlain<CLayerDrawEffect047>},
     {48, 1, false, false, &MakeFirst<CLayerDrawEffect048>},
     {49, 0, false, false, &MakePlain<CLayerDrawEffect049>},
+    {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
+    {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
+    {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
 };
 
 }  // namespace
