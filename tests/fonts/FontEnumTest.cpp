@@ -10,6 +10,7 @@
 
 #include "QelSDK/Auxiliary/QelText.h"
 #include "platform/font/FontEnum.h"
+#include "platform/font/FontMatch.h"
 
 namespace {
 
@@ -123,6 +124,19 @@ TEST(FontEnum, TheSystemFacesStandInsByTheirListedNames) {
     EXPECT_EQ(platform::GetFaceAliasFullName(QelSDK::ToSjis("ＭＳ 明朝")),
               QelSDK::ToSjis("IPA明朝"));
     EXPECT_EQ(platform::GetFaceAliasFullName("Arial"), "");
+}
+
+TEST(FontEnum, EveryListedNameOpensItsOwnFace) {
+    // A listed full name opens the face it names, as the alias does.
+    const auto mincho = platform::font::MatchFace(QelSDK::ToSjis("IPA明朝"));
+    const auto alias = platform::font::MatchFace(QelSDK::ToSjis("ＭＳ 明朝"));
+    const auto gothic = platform::font::MatchFace(QelSDK::ToSjis("IPAゴシック"));
+    ASSERT_TRUE(mincho && alias && gothic);
+    EXPECT_EQ(mincho->path, alias->path);
+    EXPECT_NE(mincho->path, gothic->path);
+    const auto pgothic = platform::font::MatchFace(QelSDK::ToSjis("IPA Pゴシック"));
+    ASSERT_TRUE(pgothic);
+    EXPECT_NE(pgothic->path, gothic->path);
 }
 
 }  // namespace
