@@ -37,6 +37,14 @@ inline std::uint32_t WhiteArgb(std::uint8_t alpha) {
     return (static_cast<std::uint32_t>(alpha) << 24) | 0x00FFFFFFu;
 }
 
+// An opacity in percent as an alpha byte: percent x 255 / 100 with the
+// percent held to 0-100, so 101 no longer wraps to 1 in a byte and the
+// result never passes 255 (0-100 give the plain result: 50 gives 127).
+inline std::uint8_t PercentAlpha(int percent) {
+    const int p = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    return static_cast<std::uint8_t>(p * 255 / 100);
+}
+
 // Draws a vertex list of layout 6 with the picture on stage 0 and the
 // world set to a translation. Nothing happens while the picture is not
 // loaded: its size would divide its texture coordinates, so no list is

@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "CLayerDrawEffect001.h"
 #include "CLayerDrawEffect002.h"
@@ -55,6 +56,19 @@
 #include "CLayerDrawEffect050.h"
 #include "CLayerDrawEffect051.h"
 #include "CLayerDrawEffect053.h"
+#include "CLayerDrawEffect064.h"
+#include "CLayerDrawEffect065.h"
+#include "CLayerDrawEffect066.h"
+#include "CLayerDrawEffect067.h"
+#include "CLayerDrawEffect068.h"
+#include "CLayerDrawEffect069.h"
+#include "CLayerDrawEffect070.h"
+#include "CLayerDrawEffect071.h"
+#include "CLayerDrawEffect072.h"
+#include "CLayerDrawEffect073.h"
+#include "CLayerDrawEffect074.h"
+#include "CLayerDrawEffect075.h"
+#include "CLayerDrawEffect076.h"
 #include "QelSDK/Auxiliary/QelDebug.h"
 
 using namespace QelSDK;
@@ -190,6 +204,70 @@ std::shared_ptr<CLayerDrawEffectBase> Make045(const CDataTag& args) {
     return e;
 }
 
+// The five values; those not given read as 0.
+std::shared_ptr<CLayerDrawEffectBase> Make070(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect070>();
+    if (e) e->Init(A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4));
+    return e;
+}
+
+// The twelve values of a shower: the box, speed a6 / 1000, angle a7 in
+// degrees, size a8 / 1000, rate, mode and warm-up.
+ShowerParams ShowerArgs(const CDataTag& args) {
+    ShowerParams p;
+    p.xMin = A(args, 0);
+    p.startY = A(args, 1);
+    p.xMax = A(args, 2);
+    p.lowerY = A(args, 3);
+    p.zMin = A(args, 4);
+    p.zMax = A(args, 5);
+    p.speed = static_cast<float>(A(args, 6)) * 0.001f;
+    p.angle = static_cast<float>(A(args, 7)) * 0.017453292f;
+    p.size = static_cast<float>(A(args, 8)) * 0.001f;
+    p.rate = A(args, 9);
+    p.mode = A(args, 10);
+    p.warmUp = A(args, 11);
+    return p;
+}
+
+// Exactly one value: a preset; exactly twelve: the values; thirteen or
+// more: the values and the alpha a12 in percent.
+std::shared_ptr<CLayerDrawEffectBase> Make071(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect071>();
+    if (!e) return e;
+    const auto count = args.GetValueCount();
+    if (count == 1)
+        e->InitPreset(A(args, 0));
+    else if (count == 12)
+        e->Init(ShowerArgs(args));
+    else
+        e->InitAlpha(ShowerArgs(args), PercentAlpha(A(args, 12)));
+    return e;
+}
+
+std::shared_ptr<CLayerDrawEffectBase> Make072(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect072>();
+    if (e) e->Init(A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4), A(args, 5));
+    return e;
+}
+
+// Exactly one value: the variant; any other count: variant 0.
+std::shared_ptr<CLayerDrawEffectBase> Make074(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect074>();
+    if (e) e->Init(args.GetValueCount() == 1 ? A(args, 0) : 0);
+    return e;
+}
+
+// The nine stamp flags a0-a8 (the statement passes the player's).
+std::shared_ptr<CLayerDrawEffectBase> Make075(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect075>();
+    if (!e) return e;
+    std::vector<int> flags;
+    for (unsigned i = 0; i < 9; ++i) flags.push_back(A(args, i));
+    e->Init(flags);
+    return e;
+}
+
 // Rows in ascending number; the later effects add theirs.
 constexpr EffectRow kRows[] = {
     {1, 0, false, false, &Make001},
@@ -243,6 +321,19 @@ constexpr EffectRow kRows[] = {
     {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
     {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
+    {64, 1, false, false, &MakeFirst<CLayerDrawEffect064>},
+    {65, 1, false, false, &MakeFirst<CLayerDrawEffect065>},
+    {66, 1, false, false, &MakeFirst<CLayerDrawEffect066>},
+    {67, 1, false, false, &MakeFirst<CLayerDrawEffect067>},
+    {68, 0, false, false, &MakePlain<CLayerDrawEffect068>},
+    {69, 0, false, false, &MakePlain<CLayerDrawEffect069>},
+    {70, 1, false, false, &Make070},
+    {71, 13, false, false, &Make071, {1, 12}},
+    {72, 0, false, false, &Make072},
+    {73, 0, false, false, &MakeFirst<CLayerDrawEffect073>},
+    {74, 0, false, false, &Make074},
+    {75, 0, false, false, &Make075},
+    {76, 0, false, false, &MakeFirst<CLayerDrawEffect076>},
 };
 
 }  // namespace
