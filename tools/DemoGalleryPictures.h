@@ -19,8 +19,8 @@ inline void CentredText(Canvas& c, int left, int top, int right, int bottom, con
                         Rgba panel, Rgba colour) {
     const std::string text = QelSDK::ToSjis(utf8);
     const int width = static_cast<int>(text.size()) * 10;
-    DrawPanelText(c, left + (right - left - width) / 2, top + (bottom - top - 20) / 2, text, 10,
-                  20, panel, colour);
+    DrawPanelText(c, left + (right - left - width) / 2, top + (bottom - top - 20) / 2, text, 10, 20,
+                  panel, colour);
 }
 
 // A button cell: a panel with its text centred.
@@ -66,7 +66,8 @@ inline Canvas DrawMemoryParts() {
     ButtonCell(c, 12, 437, 134, 467, "戻る", true);
     for (int x = 0; x < 512; ++x)
         for (int y = 475; y < 512; ++y)
-            c.Set(x, y, Rgba{20, 16, 40, static_cast<std::uint8_t>(y < 478 || y > 508 ? 255 : 150)});
+            c.Set(x, y,
+                  Rgba{20, 16, 40, static_cast<std::uint8_t>(y < 478 || y > 508 ? 255 : 150)});
     return c;
 }
 
@@ -76,9 +77,14 @@ inline Canvas DrawMemoryTabPicture(int tab, const char* name) {
     const Rgba tint{static_cast<std::uint8_t>(120 + 20 * tab), 110,
                     static_cast<std::uint8_t>(200 - 20 * tab), 255};
     Disc(c, 110, 220, 48, tint);
-    c.Shape(30, 260, 160, [](float x, float y) {
-        return y > 20 && (x - 80) * (x - 80) / (70.0f * 70.0f) + (y - 160) * (y - 160) / (140.0f * 140.0f) < 1;
-    }, tint, kOutline);
+    c.Shape(
+        30, 260, 160,
+        [](float x, float y) {
+            return y > 20 && (x - 80) * (x - 80) / (70.0f * 70.0f) +
+                                     (y - 160) * (y - 160) / (140.0f * 140.0f) <
+                                 1;
+        },
+        tint, kOutline);
     CentredText(c, 0, 420, 220, 460, name, Rgba{0, 0, 0, 0}, kWhite);
     return c;
 }
@@ -108,13 +114,13 @@ inline Canvas DrawMemorySheet(int firstEntry, int entries) {
 // The music room's track titles, by track number 1-39.
 inline const char* TrackTitle(int track) {
     static const char* const titles[39] = {
-        "朝の鐘",   "丘の上の町", "霧の港",     "市場の午後", "静かな部屋", "雨の日",
-        "夕暮れ",   "ふたりの約束", "灯台",     "夜の路地",   "風の便り",   "古い手紙",
-        "追憶",     "ざわめき",   "遠い汽笛",   "木漏れ日",   "かくれんぼ", "秘密",
-        "迷い道",   "決意",       "嵐の前",     "嵐",         "別れ",       "祈り",
-        "星空",     "帰り道",     "ひだまり",   "まどろみ",   "祭りの夜",   "水面",
-        "月影",     "鼓動",       "願い",       "花びら",     "航路",       "夜明け",
-        "エピローグ", "タイトル", "エンディング",
+        "朝の鐘",     "丘の上の町",   "霧の港",       "市場の午後", "静かな部屋", "雨の日",
+        "夕暮れ",     "ふたりの約束", "灯台",         "夜の路地",   "風の便り",   "古い手紙",
+        "追憶",       "ざわめき",     "遠い汽笛",     "木漏れ日",   "かくれんぼ", "秘密",
+        "迷い道",     "決意",         "嵐の前",       "嵐",         "別れ",       "祈り",
+        "星空",       "帰り道",       "ひだまり",     "まどろみ",   "祭りの夜",   "水面",
+        "月影",       "鼓動",         "願い",         "花びら",     "航路",       "夜明け",
+        "エピローグ", "タイトル",     "エンディング",
     };
     return track >= 1 && track <= 39 ? titles[track - 1] : "";
 }
@@ -149,7 +155,8 @@ inline void RoundCell(Canvas& c, int x, int y, int symbol, bool focused) {
             tri(15, true);
             break;
         case 3:  // pause
-            Box(c, x + 13, y + 12, x + 18, y + 28, kWhite), Box(c, x + 22, y + 12, x + 27, y + 28, kWhite);
+            Box(c, x + 13, y + 12, x + 18, y + 28, kWhite),
+                Box(c, x + 22, y + 12, x + 27, y + 28, kWhite);
             break;
         default:  // next
             tri(11, true), tri(21, true);

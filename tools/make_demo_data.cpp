@@ -20,6 +20,7 @@
 #include "DemoMenuPictures.h"
 #include "DemoPictures.h"
 #include "DemoPreloadPictures.h"
+#include "DemoSavePictures.h"
 #include "DemoSounds.h"
 #include "QelSDK/Auxiliary/QelText.h"
 
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     std::vector<demo::LayerPicture> menus = demo::MenuPictures();
     for (demo::LayerPicture& picture : demo::LogoPictures()) menus.push_back(std::move(picture));
     for (demo::LayerPicture& picture : demo::PreloadPictures()) menus.push_back(std::move(picture));
+    for (demo::LayerPicture& picture : demo::SavePictures()) menus.push_back(std::move(picture));
     for (const demo::LayerPicture& picture : menus) {
         fs::create_directories(fs::path(picture.path).parent_path());
         if (demo::SaveLayerPicture(picture) != 0) {

@@ -26,9 +26,12 @@
 #include "scene/Config/CSceneConfig.h"
 #include "scene/GameEnd/CSceneGameEnd.h"
 #include "scene/GotoTittle/CSceneGotoTittle.h"
+#include "scene/Load/CSceneLoad.h"
 #include "scene/Logo/CSceneLogo.h"
 #include "scene/Memory/CSceneMemory.h"
 #include "scene/Movie/CSceneMovie.h"
+#include "scene/Save/CSceneSave.h"
+#include "scene/SaveCheck/CSceneSaveCheck.h"
 #include "scene/Stamp/CSceneStamp.h"
 #include "scene/Tittle/CSceneTittle.h"
 #include "scene/adv/CSceneAdv.h"
@@ -83,6 +86,9 @@ CApp::CApp(Hooks hooks) : hooks_(std::move(hooks)) {
     admin_.SetMaker(SceneNo::GotoTittle, [] { return std::make_shared<CSceneGotoTittle>(); });
     admin_.SetMaker(SceneNo::Tittle, [] { return std::make_shared<CSceneTittle>(); });
     admin_.SetMaker(SceneNo::Stamp, [] { return std::make_shared<CSceneStamp>(); });
+    admin_.SetMaker(SceneNo::Save, [] { return std::make_shared<CSceneSave>(); });
+    admin_.SetMaker(SceneNo::Load, [] { return std::make_shared<CSceneLoad>(); });
+    admin_.SetMaker(SceneNo::SaveCheck, [] { return std::make_shared<CSceneSaveCheck>(); });
     admin_.SetMaker(SceneNo::Logo, [] { return std::make_shared<CSceneLogo>(); });
     admin_.SetMaker(SceneNo::Movie, [] { return std::make_shared<CSceneMovie>(); });
     admin_.SetMaker(SceneNo::Config, [] { return std::make_shared<CSceneConfig>(); });

@@ -143,7 +143,8 @@ TEST_F(ResumeData, NoMusicWritesNoBgmTagAndEmptyTextsAreNotWritten) {
     EXPECT_EQ(bgm->GetInt(1, -1), 80);
     ASSERT_TRUE(flags);
     std::vector<int> indexes;
-    for (unsigned i = 0; i + 1 < flags->GetValueCount(); i += 2) indexes.push_back(flags->GetInt(i, -1));
+    for (unsigned i = 0; i + 1 < flags->GetValueCount(); i += 2)
+        indexes.push_back(flags->GetInt(i, -1));
     EXPECT_THAT(indexes, ::testing::Contains(8));
     EXPECT_THAT(indexes, ::testing::Not(::testing::Contains(7)));
     // Variables never set hold empty texts: only the start's numbers and x.
@@ -193,11 +194,10 @@ TEST_F(ResumeData, ScriptDataValuesMatchAFileWrittenByHand) {
     std::vector<std::string> values;
     for (unsigned i = 0; i < tags[0]->GetValueCount(); ++i)
         values.push_back(tags[0]->GetValue(i).ToText());
-    EXPECT_THAT(values,
-                ElementsAre("16", "5", "2", "1", "0", "40", "6", "0", "\"0.000000\"",
-                            "\"0.000000\"", "\"0.000000\"", "200", "1", "100", "120",
-                            "\"2.500000\"", "10", "200", "30", "30", "\"voice\\a.ogg\"",
-                            "\"voice\\b.ogg\"", "\"\"", "\"\"", "0"));
+    EXPECT_THAT(values, ElementsAre("16", "5", "2", "1", "0", "40", "6", "0", "\"0.000000\"",
+                                    "\"0.000000\"", "\"0.000000\"", "200", "1", "100", "120",
+                                    "\"2.500000\"", "10", "200", "30", "30", "\"voice\\a.ogg\"",
+                                    "\"voice\\b.ogg\"", "\"\"", "\"\"", "0"));
 }
 
 TEST_F(ResumeData, ADistortionWithAmountZeroResumesWithoutAnEffect) {
@@ -322,9 +322,9 @@ TEST_F(ResumeData, ANegativeWaitCounterEndsTheWaitAtOnce) {
     std::vector<std::uint8_t> bytes;
     saved.adv.GetResumeData(bytes);
     ASSERT_EQ(saved.adv.GetWaitState(), 1);
-    ASSERT_FALSE(fresh.adv.LoadResumeData(
-        Text("#scriptdata 16, " + std::to_string(saved.adv.GetReader().GetPosition()) +
-             ", 1, 1, 0, -50\n")));
+    ASSERT_FALSE(fresh.adv.LoadResumeData(Text("#scriptdata 16, " +
+                                               std::to_string(saved.adv.GetReader().GetPosition()) +
+                                               ", 1, 1, 0, -50\n")));
     EXPECT_EQ(fresh.adv.GetWaitState(), 1);
     Frames(fresh, 2);
     EXPECT_EQ(Int(fresh.adv.GetVariable(60)), 1);

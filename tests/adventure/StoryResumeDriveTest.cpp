@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DriveFixture.h"
+#include "QelSDK/Auxiliary/QelDataFileParser.h"
+
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -63,9 +68,7 @@ protected:
         }
         return s;
     }
-    bool GameFile(const std::string& name) const {
-        return std::filesystem::exists(game_ / name);
-    }
+    bool GameFile(const std::string& name) const { return std::filesystem::exists(game_ / name); }
     static std::string Key(int frame, int vk) {
         return std::to_string(frame) + " key " + std::to_string(vk) + "\n";
     }
@@ -81,7 +84,7 @@ std::string Presses(int from, int to) {
 TEST_F(StoryResumeDrive, TheChapterPlaysAndItsStateIsDumped) {
     ASSERT_EQ(Drive("10 scene 1 16\n"
                     "120 state a.txt\n" +
-                    Presses(130, 400) + "420 state b.txt\n"),
+                    Presses(130, 400) + "420 state b.txt\n450 click 320 210\n480 state c.txt\n"),
               0)
         << Log();
     const StoryState a = Story("a.txt");
@@ -95,14 +98,19 @@ TEST_F(StoryResumeDrive, TheChapterPlaysAndItsStateIsDumped) {
     EXPECT_EQ(b.vars.at(50), "3");
     // The choice stands open: its wait state.
     EXPECT_EQ(b.Int("wait"), 4);
+    // Its first item ("丘へ行く", id 1) sets variable 2 and the story goes on.
+    const StoryState c = Story("c.txt");
+    EXPECT_EQ(c.vars.at(2), "1");
+    EXPECT_NE(c.Int("wait"), 4);
+    EXPECT_EQ(c.page, "丘へ向かうことにした。");
 }
 
 TEST_F(StoryResumeDrive, F5SavesAndF6LoadsBackTheSamePlace) {
     // A dump and a key of one frame: the dump shows the state the key finds.
     // The quick load fades in over 36 frames in which the story stands.
-    ASSERT_EQ(Drive("10 scene 1 16\n" + Presses(130, 300) + "330 state b.txt\n" +
-                    Key(330, kF5) + Presses(380, 440) + "460 state c.txt\n" + Key(470, kF6) +
-                    "495 state d.txt\n" + Presses(560, 600) + "640 state e.txt\n"),
+    ASSERT_EQ(Drive("10 scene 1 16\n" + Presses(130, 300) + "330 state b.txt\n" + Key(330, kF5) +
+                    Presses(380, 440) + "460 state c.txt\n" + Key(470, kF6) + "495 state d.txt\n" +
+                    Presses(560, 600) + "640 state e.txt\n"),
               0)
         << Log();
     EXPECT_TRUE(GameFile("data/resume999.dat"));
@@ -143,6 +151,21 @@ TEST_F(StoryResumeDrive, TheQuickLoadRestoresLayersAndMusic) {
     EXPECT_EQ(loaded.vars, saved.vars);
     EXPECT_EQ(loaded.page, saved.page);
     EXPECT_EQ(loaded.Int("bgm"), 1);
+
+    // The saved file holds the music at its volume and the looping rain.
+    std::ifstream in(game_ / "data/resume999.dat", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    QelSDK::CDataFileParser parser;
+    ASSERT_EQ(parser.LoadFromMemory(bytes), 0);
+    std::map<std::string, std::vector<std::string>> tags;
+    while (auto tag = parser.GetNextTag()) {
+        std::string values;
+        for (unsigned i = 0; i < tag->GetValueCount(); ++i)
+            values += (i ? " " : "") + tag->GetValue(i).ToText();
+        tags[tag->GetName()].push_back(values);
+    }
+    EXPECT_THAT(tags["playbgm"], ElementsAre("1 80"));
+    EXPECT_THAT(tags["playse"], ::testing::Contains("13 \"se\\rain.ogg\" 0 1 50"));
 }
 
 // Chapter 18 runs into 19 without a fade, and after 19 the game routine

@@ -6,11 +6,12 @@
 #include <thread>
 
 #include "MenuFixture.h"
-#include "scene/Menu/MenuFrame.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "scene/BGM/BGM_ButtonListener.h"
 #include "scene/BGM/CSceneBGM.h"
 #include "scene/BGM/CSceneBGMImpl.h"
+#include "scene/Menu/MenuFrame.h"
 
 using menutest::BlankScene;
 using menutest::MenuApp;
@@ -63,6 +64,33 @@ protected:
         return static_cast<QelSDK::CGUICheckButton*>(Room()->GetControl(id));
     }
     int Track() { return app->GetBGMPlayer().GetTrack(); }
+    // A point inside a part: controls 0-7 and the shown rows (8 + k).
+    std::pair<int, int> PointOf(int id) {
+        static const int x[8] = {570, 499, 557, 240, 400, 280, 320, 360};
+        static const int y[8] = {445, 60, 60, 408, 408, 408, 408, 408};
+        if (id < 8) return {x[id], y[id]};
+        const int k = id - 8;
+        return {(k < 12 ? 50 : 330) + 100, 95 + 22 * (k % 12) + 10};
+    }
+    // The part whose listener shows the focus; -1 none.
+    int Focused() {
+        for (int id = 0; id < 8; ++id) {
+            QelSDK::CGUIParts* part = Room()->GetControl(id);
+            if (auto* b = dynamic_cast<QelSDK::CGUIButton*>(part)) {
+                auto l = std::dynamic_pointer_cast<BGM_RectButtonListener>(b->GetListener());
+                if (l && l->IsFocused()) return id;
+            } else if (auto* c = dynamic_cast<QelSDK::CGUICheckButton*>(part)) {
+                auto l = std::dynamic_pointer_cast<BGM_PlayCheckListener>(c->GetListener());
+                if (l && l->IsFocused()) return id;
+            }
+        }
+        for (int k = 0; k < Room()->GetRowCount(); ++k) {
+            auto l = std::dynamic_pointer_cast<BGM_TrackCheckListener>(
+                Room()->GetRow(k)->GetListener());
+            if (l && l->IsFocused()) return CSceneBGMImpl::kFirstRow + k;
+        }
+        return -1;
+    }
     // The music's streams playing now: the mixer's voices less the system
     // sounds (stopped here) and the primary buffer's silent loop.
     int Streams() {
@@ -235,6 +263,35 @@ TEST_F(SceneBGM, PageTabsShowTheirRowsAndTheCursorsRowOnlyOnItsPage) {
     EXPECT_TRUE(Room()->GetRow(0)->IsCheck());
     EXPECT_EQ(Track(), -1);
 }
+
+struct ArrowCase {
+    int from;
+    unsigned key;  // 37 left, 38 up, 39 right, 40 down
+    int to;
+};
+class BGMArrows : public SceneBGM, public ::testing::WithParamInterface<ArrowCase> {};
+
+// Stopped, with row 0 selected: stop, pause and row 0 (id 8) are disabled
+// and walked past.
+TEST_P(BGMArrows, MoveTheFocusAlongTheNeighbours) {
+    const ArrowCase& c = GetParam();
+    Open();
+    const auto [x, y] = PointOf(c.from);
+    Move(x, y);
+    Frame();
+    ASSERT_EQ(Focused(), c.from);
+    Key(c.key);
+    Frame();
+    EXPECT_EQ(Focused(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneBGM, BGMArrows,
+    ::testing::Values(ArrowCase{6, 37, 3}, ArrowCase{6, 38, 31}, ArrowCase{0, 37, 4},
+                      ArrowCase{4, 38, 31}, ArrowCase{3, 39, 6}, ArrowCase{1, 40, 20},
+                      ArrowCase{2, 37, 1}, ArrowCase{9, 38, 1}, ArrowCase{10, 39, 22},
+                      ArrowCase{19, 40, 3}, ArrowCase{19, 39, 31}, ArrowCase{20, 37, 20},
+                      ArrowCase{31, 40, 4}, ArrowCase{31, 37, 19}));
 
 struct LeaveCase {
     const char* name;

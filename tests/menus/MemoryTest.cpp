@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "MenuFixture.h"
-#include "scene/Menu/MenuFrame.h"
-#include "scene/Memory/CSceneMemory.h"
-#include "scene/Memory/CSceneMemoryImpl.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "scene/Memory/CSceneMemory.h"
+#include "scene/Memory/CSceneMemoryImpl.h"
+#include "scene/Menu/MenuFrame.h"
 #include "scene/adv/CSceneAdv.h"
 
 using menutest::BlankScene;
@@ -19,7 +19,14 @@ using menutest::MenuApp;
 namespace {
 
 constexpr std::array<std::array<int, 2>, 8> kEntryAt = {{
-    {222, 110}, {322, 110}, {422, 110}, {522, 110}, {222, 190}, {322, 190}, {422, 190}, {522, 190},
+    {222, 110},
+    {322, 110},
+    {422, 110},
+    {522, 110},
+    {222, 190},
+    {322, 190},
+    {422, 190},
+    {522, 190},
 }};
 
 class SceneMemory : public MenuApp {
@@ -28,7 +35,8 @@ protected:
         MenuApp::WriteFiles();
         menutest::WritePicture("system/memory/parts01.png", 512, 512);
         for (int sheet = 11; sheet <= 16; ++sheet)
-            menutest::WritePicture("system/memory/parts" + std::to_string(sheet) + ".png", 384, 160);
+            menutest::WritePicture("system/memory/parts" + std::to_string(sheet) + ".png", 384,
+                                   160);
         menutest::WriteSound(dir.Path() / "bgm/bgm38.wav");
         dir.WriteFile("system/BGMDATA.txt", "#track 38, 0, 0, \"bgm\\bgm38.wav\"\r\n");
     }

@@ -16,6 +16,7 @@ public:
     void OnEnable(bool, bool) override { focused_ = false; }
     void Draw(QelSDK::GUIPOINT position, QelSDK::CRenderDevice* device) override;
     void OnFocus(bool focused) override { focused_ = focused; }
+    bool IsFocused() const { return focused_; }
 
 protected:
     QelSDK::CTextuerImage picture_;
@@ -40,6 +41,7 @@ public:
     void OnEnable(bool enabled, bool) override {
         if (!enabled) focused_ = false;
     }
+    bool IsFocused() const { return focused_; }
 
 private:
     QelSDK::CTextuerImage picture_;
@@ -58,7 +60,7 @@ public:
     void OnEnable(bool enabled, bool) override {
         if (!enabled) focused_ = false;
     }
-    const QelSDK::RECT& GetTitle() const { return title_; }
+    bool IsFocused() const { return focused_; }
 
 private:
     QelSDK::CTextuerImage picture_;

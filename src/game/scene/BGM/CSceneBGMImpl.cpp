@@ -33,7 +33,7 @@ constexpr QelSDK::RECT kTabHit{12, 13, 28, 29};
 
 // The arrow-key moves of the fixed controls: id, left, up, right, down.
 constexpr int kNeighbours[8][5] = {
-    {0, 4, 31, -1, -1}, {4, 7, 31, 0, -1}, {7, 6, 31, 4, -1}, {6, 5, 31, 7, -1},
+    {0, 4, 31, -1, -1}, {4, 7, 31, 0, -1},  {7, 6, 31, 4, -1},  {6, 5, 31, 7, -1},
     {5, 3, 19, 6, -1},  {3, -1, 19, 5, -1}, {1, -1, -1, 2, 20}, {2, 1, -1, -1, 20},
 };
 
@@ -120,8 +120,8 @@ void CSceneBGMImpl::ShowPage(int page) {
 }
 
 void CSceneBGMImpl::SelectRow(int k) {
-    QelSDK::AssertReport(QEL_HERE, k > 23, SJIS("0-23までの値でお願いします。指定数が大きすぎます %d"),
-                         k);
+    QelSDK::AssertReport(QEL_HERE, k > 23,
+                         SJIS("0-23までの値でお願いします。指定数が大きすぎます %d"), k);
     for (auto& row : rows_) {
         row->SetCheck(false);
         row->SetEnable(true);
@@ -229,8 +229,8 @@ void CSceneBGMImpl::Draw(QelSDK::CRenderDevice& device) {
         device.DrawTexture(corner, background_, QelSDK::RECT{0, 0, 640, 480}, corner, 255);
     gui_.Draw(&device);
     if (parts_.IsLoaded()) {
-        const QelSDK::RECT mark = page_ == 0 ? QelSDK::RECT{360, 240, 400, 260}
-                                             : QelSDK::RECT{400, 240, 440, 260};
+        const QelSDK::RECT mark =
+            page_ == 0 ? QelSDK::RECT{360, 240, 400, 260} : QelSDK::RECT{400, 240, 440, 260};
         device.DrawTexture(QelSDK::D3DXVECTOR2{507, 50}, parts_, mark, corner, 255);
     }
 }

@@ -19,8 +19,17 @@ class IScene;
 
 class CSceneBGMImpl {
 public:
-    enum Id : int { kBack = 0, kPage1 = 1, kPage2 = 2, kPrevious = 3, kNext = 4, kStop = 5,
-                    kPlay = 6, kPause = 7, kFirstRow = 8 };
+    enum Id : int {
+        kBack = 0,
+        kPage1 = 1,
+        kPage2 = 2,
+        kPrevious = 3,
+        kNext = 4,
+        kStop = 5,
+        kPlay = 6,
+        kPause = 7,
+        kFirstRow = 8
+    };
     enum PlayState : int { kStopped = 0, kPlaying = 1, kPaused = 2 };
     static constexpr int kTracks = 39;
     static constexpr int kPageRows[2] = {24, 15};
@@ -59,10 +68,10 @@ private:
     QelSDK::CTextuerImage background_;
     QelSDK::CTextuerImage parts_;
     QelSDK::CGUIManager gui_;
-    std::array<QelSDK::CGUIButton, 3> buttons_;     // ids 0-2
-    std::array<QelSDK::CGUIButton, 2> steps_;       // ids 3-4
+    std::array<QelSDK::CGUIButton, 3> buttons_;                   // ids 0-2
+    std::array<QelSDK::CGUIButton, 2> steps_;                     // ids 3-4
     std::vector<std::unique_ptr<QelSDK::CGUICheckButton>> rows_;  // ids from 8
-    std::array<QelSDK::CGUICheckButton, 3> states_;  // ids 5-7
+    std::array<QelSDK::CGUICheckButton, 3> states_;               // ids 5-7
     int cursor_ = 0;
     int page_ = 0;
     int playState_ = kStopped;

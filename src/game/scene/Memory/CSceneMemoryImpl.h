@@ -55,7 +55,9 @@ public:
     int GetTab() const { return tab_; }
     int GetEntryCount() const { return static_cast<int>(entries_.size()); }
     QelSDK::CGUIButton* GetEntry(int partId) const;
-    QelSDK::CGUICheckButton* GetTabButton(int tab) { return &tabs_.at(static_cast<std::size_t>(tab)); }
+    QelSDK::CGUICheckButton* GetTabButton(int tab) {
+        return &tabs_.at(static_cast<std::size_t>(tab));
+    }
     QelSDK::CGUIButton* GetBackButton() { return &back_; }
 
 private:

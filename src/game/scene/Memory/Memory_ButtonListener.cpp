@@ -41,9 +41,9 @@ void Memory_ThumbListener::Draw(QelSDK::GUIPOINT position, QelSDK::CRenderDevice
         device->DrawTexture(At(position), sheet_, cell_, QelSDK::D3DXVECTOR2{0, 0}, 255);
     if (!focused_) return;
     const QelSDK::COLOR32 veil{255, 255, 255, 128};
-    device->DrawRect(QelSDK::D3DXVECTOR2{static_cast<float>(position.x + 4),
-                                         static_cast<float>(position.y + 6)},
-                     QelSDK::D3DXVECTOR2{90, 68}, veil, veil, veil, veil);
+    device->DrawRect(
+        QelSDK::D3DXVECTOR2{static_cast<float>(position.x + 4), static_cast<float>(position.y + 6)},
+        QelSDK::D3DXVECTOR2{90, 68}, veil, veil, veil, veil);
 }
 
 Memory_TabListener::Memory_TabListener(int row) : row_(row) {

@@ -344,5 +344,5 @@ int CSceneAdvImpl::DrawThumbnail(QelSDK::CRenderDevice& device, QelSDK::ISurface
                             static_cast<int>(area.left) + kGameWidth,
                             static_cast<int>(area.top) + kGameHeight};
     return QelSDK::CPlaneTransiter::SmoothTransit(&surface, nullptr, from.get(), &game) == 0 ? 0
-                                                                                          : 1;
+                                                                                             : 1;
 }
