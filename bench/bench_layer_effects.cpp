@@ -59,7 +59,8 @@ bool EnterPictureFolder() {
         SetImageFileFactory(std::make_shared<CImageFileFactory>());
         // The pictures the measured effects load.
         for (const char* prefix :
-             {"adv/effect/kiri/", "adv/effect/004/", "adv/effect/005/", "adv/effect/015/"})
+             {"adv/effect/kiri/", "adv/effect/004/", "adv/effect/005/", "adv/effect/015/",
+              "adv/effect/071/"})
             if (demo::SaveEffectPictures(prefix) != 0) return false;
         return true;
     }();
@@ -79,6 +80,8 @@ const Case kCases[] = {
     {5, {}, 50},
     {6, {0, 0, 640, 480, 0, 100, -100, 0, 0, 2, 40, 120, 20, 10}, 70},
     {15, {1, -20, 500, 660, 480, 0, 1, 250, 290, -2000, 2000, 1000, 2500, 5, 600, 15, 16}, 200},
+    {71, {0}, 300},   // about 100 snowflakes in flight
+    {71, {12}, 300},  // large, fast drops
 };
 
 struct Stage {

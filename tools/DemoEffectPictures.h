@@ -150,6 +150,11 @@ inline std::string SlashPath(std::string path) {
     return path;
 }
 
+}  // namespace demo
+// Later effects' pictures, drawn with the helpers above.
+#include "DemoEffectPictures064.h"
+namespace demo {
+
 struct EffectPicture {
     std::string path;  // '/' between the parts, UTF-8
     std::function<Canvas()> draw;
@@ -297,6 +302,7 @@ inline std::vector<EffectPicture> EffectPictures() {
         cells.resize(9);
         return CellPicture(512, 512, cells);
     });
+    AddEffectPictures064(e, add);
     return out;
 }
 
