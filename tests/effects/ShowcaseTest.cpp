@@ -13,6 +13,7 @@
 #include "EffectFixture.h"
 #include "scene/adv/CLayerDrawEffect.h"
 #include "scene/adv/CScriptLayer.h"
+#include "scene/adv/LayerEffect/LayerEffectFactory.h"
 
 using namespace QelSDK;
 
@@ -80,14 +81,15 @@ TEST(ShowcaseTable, HoldsARowPerEffectAndVariant) {
     for (const auto& row : Rows()) {
         EXPECT_GT(row.frames, 0);
         EXPECT_FALSE(row.caption.empty());
+        EXPECT_NE(LayerEffect::FindEffectRow(row.effect), nullptr) << row.caption;
+        EXPECT_NE(row.effect, 50) << "the effect statement shows an animation layer for 50";
         ++variants[row.effect];
     }
-    const std::map<int, int> expected = {{1, 2},  {2, 1},  {3, 6},  {4, 1},  {5, 1},  {6, 2},
-                                         {7, 5},  {8, 1},  {9, 1},  {10, 1}, {11, 2}, {12, 3},
-                                         {13, 4}, {14, 4}, {15, 1}, {16, 1}, {17, 1}, {18, 1},
-                                         {64, 2}, {65, 2}, {66, 2}, {67, 2}, {68, 1}, {69, 1},
-                                         {70, 1}, {71, 7}, {72, 1}, {73, 2}, {74, 2}, {75, 1},
-                                         {76, 2}};
+    const std::map<int, int> expected = {
+        {1, 2},  {2, 1},  {3, 6},  {4, 1},  {5, 1},  {6, 2},  {7, 5},  {8, 1},  {9, 1},
+        {10, 1}, {11, 2}, {12, 3}, {13, 4}, {14, 4}, {15, 1}, {16, 1}, {17, 1}, {18, 1},
+        {51, 1}, {53, 1}, {64, 2}, {65, 2}, {66, 2}, {67, 2}, {68, 1}, {69, 1}, {70, 1},
+        {71, 7}, {72, 1}, {73, 2}, {74, 2}, {75, 1}, {76, 2}};
     EXPECT_EQ(variants, expected);
 }
 

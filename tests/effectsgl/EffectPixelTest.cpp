@@ -88,9 +88,9 @@ protected:
     // Draws the effect's current frame over `clear` and reads it back.
     Screen Draw(CLayerDrawEffectBase& effect, std::uint32_t clear) {
         device->RenderBegin();
-        const COLOR32 background(static_cast<std::uint8_t>(clear >> 16),
+        const COLOR32 background(static_cast<std::uint8_t>(clear),
                                  static_cast<std::uint8_t>(clear >> 8),
-                                 static_cast<std::uint8_t>(clear), 255);
+                                 static_cast<std::uint8_t>(clear >> 16), 255);  // b, g, r, a
         device->GetDriver()->ClearTarget(&background, nullptr, 0);
         device->SetCamera(camera);
         device->SetBlendMode(0);

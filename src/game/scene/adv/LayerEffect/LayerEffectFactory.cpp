@@ -55,6 +55,9 @@
 #include "CLayerDrawEffect047.h"
 #include "CLayerDrawEffect048.h"
 #include "CLayerDrawEffect049.h"
+#include "CLayerDrawEffect050.h"
+#include "CLayerDrawEffect051.h"
+#include "CLayerDrawEffect053.h"
 #include "CLayerDrawEffect058.h"
 #include "CLayerDrawEffect059.h"
 #include "CLayerDrawEffect060.h"
@@ -385,6 +388,9 @@ constexpr EffectRow kRows[] = {
     {47, 0, false, false, &MakePlain<CLayerDrawEffect047>},
     {48, 1, false, false, &MakeFirst<CLayerDrawEffect048>},
     {49, 0, false, false, &MakePlain<CLayerDrawEffect049>},
+    {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
+    {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
+    {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
     {58, 0, true, false, &MakePlain<CLayerDrawEffect058>},
     {59, 0, false, false, &Make059},
     {60, 2, false, true, &Make060, {1, -1}},
