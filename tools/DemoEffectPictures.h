@@ -330,6 +330,16 @@ inline std::vector<EffectPicture> EffectPictures() {
         Number(c, 10, 370, 51, 6, kWhite);
         return c;
     });
+    // 056: eight numbered frames of a looping animation.
+    for (int k = 0; k < 8; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "056/%02d.png", k);
+        add(e + name, [k] {
+            Canvas c = GlowPicture(256, CellColour(k));
+            Number(c, 100, 100, k, 8, kWhite);
+            return c;
+        });
+    }
     // 053: ring, circle, the background animation.
     add(e + "053/wa.png", [] { return RingPicture(128, 8, {255, 240, 200, 255}); });
     add(e + "053/新円.png", [] { return GlowPicture(128, {255, 255, 255, 255}); });

@@ -9,6 +9,8 @@
 #include "scene/adv/LayerEffect/CLayerDrawEffect050.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect051.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect053.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffect056.h"
+#include "scene/adv/LayerEffect/LayerEffectFactory.h"
 
 using namespace QelSDK;
 
@@ -17,6 +19,7 @@ namespace {
 using Effect050 = qeltest::EffectFixture;
 using Effect051 = qeltest::EffectFixture;
 using Effect053 = qeltest::EffectFixture;
+using Effect056 = qeltest::EffectFixture;
 
 // Background and face every frame; the bar from frame 72 on (its length
 // is 0 for 71 frames); the flame bars from 95 on, skipping the frames
@@ -90,6 +93,29 @@ TEST_F(Effect053, RingTwoAndTheEnd) {
     EXPECT_LE(lastDrawn, 84u);
     EXPECT_GT(lastDrawn, 70u);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Each of the eight pictures shows for 8 frames at the point, looping
+// every 64; made only with two arguments (4 reported with one).
+TEST_F(Effect056, EachPictureEightFramesAtThePoint) {
+    ASSERT_EQ(demo::SaveEffectPictures("adv/effect/056/"), 0);
+    CDataTag one;
+    one.AddInt(100);
+    EXPECT_EQ(LayerEffect::MakeEffect(56, one), nullptr);
+    EXPECT_NE(boxes.LastText().find("4"), std::string::npos);
+    CDataTag two;
+    two.AddInt(100);
+    two.AddInt(200);
+    auto e = LayerEffect::MakeEffect(56, two);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(boxes.Count(), 1);
+    for (int u = 1; u <= 130; ++u) {
+        auto draws = Frame(*e);
+        ASSERT_EQ(draws.size(), 1u) << u;
+        EXPECT_EQ(static_cast<CLayerDrawEffect056&>(*e).Picture(), (u % 64) / 8) << u;
+        EXPECT_NEAR(draws[0].world(3, 0), 100 - 0.5f, 1e-3);
+        EXPECT_NEAR(draws[0].world(3, 1), 200 + 0.5f, 1e-3);
+    }
 }
 
 }  // namespace

@@ -58,6 +58,7 @@
 #include "CLayerDrawEffect050.h"
 #include "CLayerDrawEffect051.h"
 #include "CLayerDrawEffect053.h"
+#include "CLayerDrawEffect056.h"
 #include "CLayerDrawEffect058.h"
 #include "CLayerDrawEffect059.h"
 #include "CLayerDrawEffect060.h"
@@ -148,6 +149,14 @@ std::shared_ptr<CLayerDrawEffectBase> Make015(const CDataTag& args) {
     const Effect015Params params{A(args, 7),  A(args, 8),  A(args, 9),  A(args, 10), A(args, 11),
                                  A(args, 12), A(args, 13), A(args, 14), A(args, 15), A(args, 16)};
     e->Init(A(args, 0), box, params);
+    return e;
+}
+
+// A point of three floats: (a0, a1, 0).
+std::shared_ptr<CLayerDrawEffectBase> Make056(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect056>();
+    if (e)
+        e->Init({static_cast<float>(A(args, 0)), static_cast<float>(A(args, 1)), 0.0f});
     return e;
 }
 
@@ -391,6 +400,7 @@ constexpr EffectRow kRows[] = {
     {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
     {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
+    {56, 2, false, false, &Make056},
     {58, 0, true, false, &MakePlain<CLayerDrawEffect058>},
     {59, 0, false, false, &Make059},
     {60, 2, false, true, &Make060, {1, -1}},
