@@ -4,7 +4,6 @@
 // driver without a crash, an overrun, a hang or an unbounded allocation.
 // The scene has its four windows, players without a sound device and a
 // game folder of its own with a fixture script and one picture.
-#include <sanitizer/lsan_interface.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -91,12 +90,6 @@ World* MakeWorld() {
     param.screenMode = QelSDK::kScreenModeWindow;
     param.verticalSync = false;
     if (world->device.Create(world->driver, &param) != 0) std::abort();
-    {
-        // Fontconfig leaks a few bytes of its configuration as it starts:
-        // start it here, out of leak detection, with the windows' font.
-        __lsan::ScopedDisabler fontconfigStart;
-        world->device.GetFont(0, 12, 24);
-    }
     world->system.SetDefault();
     return world;
 }
