@@ -94,10 +94,39 @@ World* MakeWorld() {
     return world;
 }
 
+World* g_world = nullptr;
+int RunOne(const std::uint8_t* data, std::size_t size);
+
 }  // namespace
 
+// fontconfig keeps caches of the fonts it matched for the life of the
+// process; they are not leaks of an input.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// The world and one sound resume before the first input, so that the
+// font and picture caches the libraries fill once are not taken for
+// leaks of an input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    g_world = MakeWorld();
+    const std::string warm =
+        "#scriptdata 16, 0, 4\n#textwindow 0, 0, 1, \"abc\", \"\", 0\n"
+        "#selectmenu 2, 1, \"a\", -1, \"\"\n"
+        "#layer 10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 255, "
+        "255,"
+        " 0, 0, 0, 32, 0, 1, 1, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 1, "
+        "\"pic.bmp\"\n";
+    RunOne(reinterpret_cast<const std::uint8_t*>(warm.data()), warm.size());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static World* world = MakeWorld();
+    return RunOne(data, size);
+}
+
+namespace {
+
+int RunOne(const std::uint8_t* data, std::size_t size) {
+    World* world = g_world;
     QelSDK::CRenderDevice& device = world->device;
 
     CTextWindow text;
@@ -134,3 +163,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world->se.StopAll();
     return 0;
 }
+
+}  // namespace

@@ -150,6 +150,12 @@ inline std::string SlashPath(std::string path) {
     return path;
 }
 
+}  // namespace demo
+// Later effects' pictures, drawn with the helpers above.
+#include "DemoEffectPictures058.h"
+#include "DemoEffectPictures064.h"
+namespace demo {
+
 struct EffectPicture {
     std::string path;  // '/' between the parts, UTF-8
     std::function<Canvas()> draw;
@@ -158,7 +164,7 @@ struct EffectPicture {
 // The pictures of the effects 019 to 049 (DemoEffectPictures2.h).
 inline std::vector<EffectPicture> EffectPictures2();
 
-// The pictures of the layer effects 001 to 018 (drawn when asked).
+// The pictures of the layer effects 001 to 076 (drawn when asked).
 inline std::vector<EffectPicture> EffectPictures() {
     const std::string e = "adv/effect/";
     std::vector<EffectPicture> out;
@@ -300,6 +306,52 @@ inline std::vector<EffectPicture> EffectPictures() {
         cells.resize(9);
         return CellPicture(512, 512, cells);
     });
+    // 050: the face close-up, its bar cells, its flame cells.
+    add(e + "050/face.png", [] {
+        return CellPicture(512, 512, {{0, 0, 345, 480}, {345, 0, 511, 240}, {345, 256, 511, 496}});
+    });
+    add(e + "050/Parts01.png", [] {
+        std::vector<Cell> cells = {{256, 0, 416, 120}};
+        for (int k = 0; k < 7; ++k) cells.push_back({1, 64 * k, 255, 64 * k + 64});
+        return CellPicture(512, 512, cells);
+    });
+    add(e + "050/Parts02.png", [] {
+        return CellPicture(512, 512, {{0, 0, 170, 170}, {0, 170, 170, 340}, {0, 340, 170, 510},
+                                      {170, 0, 340, 170}, {170, 170, 340, 340}});
+    });
+    // 051: the flame scene and its eight animation cells.
+    add(e + "051/Parts01.png", [] {
+        std::vector<Cell> cells = {{0, 0, 160, 120}, {0, 170, 160, 290}, {0, 340, 160, 460}};
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 2; ++k)
+                cells.push_back({256 + 128 * k, 1 + 128 * r, 382 + 128 * k, 127 + 128 * r});
+        return CellPicture(512, 512, cells);
+    });
+    add(e + "051/Parts02.png", [] {
+        Canvas c(640, 480);
+        Box(c, 0, 360, 640, 480, {40, 20, 20, 255});  // the foreground; the rest clear
+        Number(c, 10, 370, 51, 6, kWhite);
+        return c;
+    });
+    // 056: eight numbered frames of a looping animation.
+    for (int k = 0; k < 8; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "056/%02d.png", k);
+        add(e + name, [k] {
+            Canvas c = GlowPicture(256, CellColour(k));
+            Number(c, 100, 100, k, 8, kWhite);
+            return c;
+        });
+    }
+    // 053: ring, circle, the background animation.
+    add(e + "053/wa.png", [] { return RingPicture(128, 8, {255, 240, 200, 255}); });
+    add(e + "053/新円.png", [] { return GlowPicture(128, {255, 255, 255, 255}); });
+    add(e + "053/Parts01.png", [] {
+        std::vector<Cell> cells = PanelSheet();
+        return CellPicture(512, 512, cells);
+    });
+    AddEffectPictures058(e, add);
+    AddEffectPictures064(e, add);
     for (EffectPicture& picture : EffectPictures2()) out.push_back(std::move(picture));
     return out;
 }

@@ -137,9 +137,6 @@ inline std::vector<LayerPicture> LayerPictures() {
         std::snprintf(name, sizeof name, "sec/anim12_%05d.bmp", f);
         out.push_back({name, DrawAnimationFrame(11 - f, {120, 220, 240, 255})});
     }
-    // The story's preload list 2 (<LoadCache 2>): small particle pictures.
-    out.push_back({"adv/sprite/particle_hosoi.png", DrawPetals()});
-    out.push_back({"adv/sprite/sprite002.png", DrawPetals()});
     return out;
 }
 

@@ -160,8 +160,10 @@ TEST_F(StoryResumeDrive, TheQuickLoadRestoresLayersAndMusic) {
     std::map<std::string, std::vector<std::string>> tags;
     while (auto tag = parser.GetNextTag()) {
         std::string values;
-        for (unsigned i = 0; i < tag->GetValueCount(); ++i)
-            values += (i ? " " : "") + tag->GetValue(i).ToText();
+        for (unsigned i = 0; i < tag->GetValueCount(); ++i) {
+            if (i) values += ' ';
+            values += tag->GetValue(i).ToText();
+        }
         tags[tag->GetName()].push_back(values);
     }
     EXPECT_THAT(tags["playbgm"], ElementsAre("1 80"));

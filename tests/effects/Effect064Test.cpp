@@ -186,3 +186,38 @@ TEST_F(Effect069, Restore) {
 }
 
 }  // namespace
+
+namespace {
+
+using EffectRows064 = qeltest::EffectFixture;
+
+// The rows of 064 to 076: 064-067 and 070 need one argument (the report
+// prints 3); the others are made from none.
+TEST_F(EffectRows064, CountsAndReports) {
+    const struct {
+        int n;
+        std::initializer_list<int> args;
+        int printed;  // 0: made without a report
+    } rows[] = {{64, {}, 3}, {65, {}, 3}, {66, {}, 3}, {67, {}, 3}, {64, {0}, 0}, {67, {1}, 0},
+                {68, {}, 0}, {69, {}, 0}, {70, {}, 3}, {70, {255}, 0}, {72, {}, 0}, {73, {}, 0},
+                {74, {}, 0}, {74, {0, 1}, 0}, {75, {}, 0}, {76, {}, 0}, {71, {}, 15},
+                {71, {1}, 0}};
+    for (const auto& r : rows) {
+        const int before = boxes.Count();
+        auto e = LayerEffect::MakeEffect(r.n, EffectArgs(r.args));
+        if (r.printed == 0) {
+            EXPECT_NE(e, nullptr) << r.n;
+            EXPECT_EQ(boxes.Count(), before) << r.n;
+            continue;
+        }
+        EXPECT_EQ(e, nullptr) << r.n;
+        ASSERT_EQ(boxes.Count(), before + 1) << r.n;
+        char text[96];
+        std::snprintf(text, sizeof text, SJIS("引数が足りません %d個必要です EffectNo=%d"),
+                      r.printed, r.n);
+        EXPECT_NE(boxes.LastText().find(text), std::string::npos) << r.n;
+    }
+    EXPECT_EQ(LayerEffect::FindEffectRow(77), nullptr);
+}
+
+}  // namespace

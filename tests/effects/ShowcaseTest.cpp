@@ -15,6 +15,7 @@
 #include "EffectFixture.h"
 #include "scene/adv/CLayerDrawEffect.h"
 #include "scene/adv/CScriptLayer.h"
+#include "scene/adv/LayerEffect/LayerEffectFactory.h"
 
 using namespace QelSDK;
 
@@ -95,16 +96,20 @@ TEST(ShowcaseTable, HoldsARowPerEffectAndVariant) {
     for (const auto& row : Rows()) {
         EXPECT_GT(row.frames, 0);
         EXPECT_FALSE(row.caption.empty());
+        EXPECT_NE(LayerEffect::FindEffectRow(row.effect), nullptr) << row.caption;
+        EXPECT_NE(row.effect, 50) << "the effect statement shows an animation layer for 50";
         ++variants[row.effect];
     }
-    const std::map<int, int> expected = {{1, 2},  {2, 1},  {3, 6},  {4, 1},  {5, 1},  {6, 2},
-                                         {7, 5},  {8, 1},  {9, 1},  {10, 1}, {11, 2}, {12, 3},
-                                         {13, 4}, {14, 4}, {15, 1}, {16, 1}, {17, 1}, {18, 1},
-                                         {19, 1}, {20, 2}, {21, 1}, {22, 8}, {23, 1}, {24, 1},
-                                         {25, 1}, {26, 6}, {27, 1}, {28, 1}, {29, 2}, {30, 1},
-                                         {31, 1}, {32, 1}, {33, 1}, {34, 3}, {35, 4}, {37, 2},
-                                         {38, 2}, {39, 1}, {40, 1}, {41, 1}, {42, 1}, {43, 2},
-                                         {44, 10}, {45, 12}, {46, 1}, {47, 1}, {48, 2}, {49, 1}};
+    const std::map<int, int> expected = {
+        {1, 2},  {2, 1},  {3, 6},  {4, 1},  {5, 1},  {6, 2},  {7, 5},  {8, 1},  {9, 1},
+        {10, 1}, {11, 2}, {12, 3}, {13, 4}, {14, 4}, {15, 1}, {16, 1}, {17, 1}, {18, 1},
+        {19, 1}, {20, 2}, {21, 1}, {22, 8}, {23, 1}, {24, 1}, {25, 1}, {26, 6}, {27, 1},
+        {28, 1}, {29, 2}, {30, 1}, {31, 1}, {32, 1}, {33, 1}, {34, 3}, {35, 4}, {37, 2},
+        {38, 2}, {39, 1}, {40, 1}, {41, 1}, {42, 1}, {43, 2}, {44, 10}, {45, 12}, {46, 1},
+        {47, 1}, {48, 2}, {49, 1},
+        {51, 1}, {53, 1}, {56, 1}, {58, 1}, {59, 5}, {60, 3}, {61, 7}, {62, 1}, {63, 1},
+        {64, 2}, {65, 2}, {66, 2}, {67, 2}, {68, 1}, {69, 1}, {70, 1}, {71, 7}, {72, 1},
+        {73, 2}, {74, 2}, {75, 1}, {76, 2}};
     EXPECT_EQ(variants, expected);
 }
 

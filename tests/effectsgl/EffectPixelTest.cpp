@@ -25,6 +25,9 @@
 #include "scene/adv/LayerEffect/CLayerDrawEffect001.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect004.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect018.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffect070.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffect073.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffect074.h"
 
 namespace {
 
@@ -85,9 +88,9 @@ protected:
     // Draws the effect's current frame over `clear` and reads it back.
     Screen Draw(CLayerDrawEffectBase& effect, std::uint32_t clear) {
         device->RenderBegin();
-        const COLOR32 background(static_cast<std::uint8_t>(clear >> 16),
+        const COLOR32 background(static_cast<std::uint8_t>(clear),
                                  static_cast<std::uint8_t>(clear >> 8),
-                                 static_cast<std::uint8_t>(clear), 255);
+                                 static_cast<std::uint8_t>(clear >> 16), 255);  // b, g, r, a
         device->GetDriver()->ClearTarget(&background, nullptr, 0);
         device->SetCamera(camera);
         device->SetBlendMode(0);
@@ -173,6 +176,31 @@ TEST_P(EffectPixels, Effect018_EndsAllBlack) {
     EXPECT_EQ(s.CountOther(0x000000), 0);
     for (int i = 0; i < 100; ++i) e.Update();
     EXPECT_EQ(Draw(e, 0x00FF00).CountOther(0x000000), 0);
+}
+
+// 070's opaque colour, 073's and 074's event pictures cover the whole
+// game area: no pixel of the background is left.
+TEST_P(EffectPixels, Effect070_073_074_CoverTheScreen) {
+    ASSERT_EQ(demo::SaveEffectPictures("adv/event/06/"), 0);
+    ASSERT_EQ(demo::SaveEffectPictures("adv/event/25/"), 0);
+    const std::uint32_t magenta = 0xFF00FF;
+    CLayerDrawEffect070 colour;
+    colour.Init(10, 200, 30, 255, 0);
+    colour.Update();
+    EXPECT_EQ(Draw(colour, magenta).CountOther(0x0AC81E), 0);
+    CLayerDrawEffect073 loop;
+    loop.Init(-1);
+    CLayerDrawEffect074 blink;
+    blink.Init(1);
+    for (int frame = 0; frame < 10; ++frame) {
+        loop.Update();
+        blink.Update();
+        const Screen a = Draw(loop, magenta);
+        EXPECT_EQ(a.width * a.height - a.CountOther(magenta), 0) << frame;
+        const Screen b = Draw(blink, magenta);
+        EXPECT_EQ(b.width * b.height - b.CountOther(magenta), 0) << frame;
+    }
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EffectPixels,

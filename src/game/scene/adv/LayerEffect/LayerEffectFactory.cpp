@@ -1,6 +1,8 @@
 // The table of layer effects.
 #include "LayerEffectFactory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <new>
 #include <vector>
@@ -53,6 +55,16 @@
 #include "CLayerDrawEffect047.h"
 #include "CLayerDrawEffect048.h"
 #include "CLayerDrawEffect049.h"
+#include "CLayerDrawEffect050.h"
+#include "CLayerDrawEffect051.h"
+#include "CLayerDrawEffect053.h"
+#include "CLayerDrawEffect056.h"
+#include "CLayerDrawEffect058.h"
+#include "CLayerDrawEffect059.h"
+#include "CLayerDrawEffect060.h"
+#include "CLayerDrawEffect061.h"
+#include "CLayerDrawEffect062.h"
+#include "CLayerDrawEffect063.h"
 #include "CLayerDrawEffect064.h"
 #include "CLayerDrawEffect065.h"
 #include "CLayerDrawEffect066.h"
@@ -140,6 +152,14 @@ std::shared_ptr<CLayerDrawEffectBase> Make015(const CDataTag& args) {
     return e;
 }
 
+// A point of three floats: (a0, a1, 0).
+std::shared_ptr<CLayerDrawEffectBase> Make056(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect056>();
+    if (e)
+        e->Init({static_cast<float>(A(args, 0)), static_cast<float>(A(args, 1)), 0.0f});
+    return e;
+}
+
 template <class Effect>
 std::shared_ptr<CLayerDrawEffectBase> MakePlain(const CDataTag&) {
     auto e = New<Effect>();
@@ -201,6 +221,53 @@ std::shared_ptr<CLayerDrawEffectBase> Make045(const CDataTag& args) {
     return e;
 }
 
+// None given: (0, 320, 240); one: (a0, 320, 240); two or more: (a0, a1,
+// a2), a missing a2 reading 0.
+std::shared_ptr<CLayerDrawEffectBase> Make059(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect059>();
+    if (!e) return e;
+    if (args.GetValueCount() < 2)
+        e->Init(A(args, 0), 320, 240);
+    else
+        e->Init(A(args, 0), A(args, 1), A(args, 2));
+    return e;
+}
+
+// Exactly one value: (a0, 255); otherwise (a0, a1 percent).
+std::shared_ptr<CLayerDrawEffectBase> Make060(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect060>();
+    if (e) e->Init(A(args, 0), args.GetValueCount() == 1 ? 255 : PercentAlpha(A(args, 1)));
+    return e;
+}
+
+std::shared_ptr<CLayerDrawEffectBase> Make062(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect062>();
+    if (!e) return e;
+    const Effect062Params p{{A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4), A(args, 5)},
+                            A(args, 6),
+                            A(args, 7),
+                            {static_cast<float>(A(args, 8)), static_cast<float>(A(args, 9)),
+                             static_cast<float>(A(args, 10))},
+                            A(args, 11),
+                            A(args, 12),
+                            A(args, 13),
+                            A(args, 14)};
+    e->Init(p);
+    return e;
+}
+
+// None: (255, 255, 0); one: (a0, a0, 0); two or more: (a0, a1, a2), the
+// opacities as bytes (a missing a2 reads 0).
+std::shared_ptr<CLayerDrawEffectBase> Make063(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect063>();
+    if (!e) return e;
+    const int n = static_cast<int>(args.GetValueCount());
+    const auto from = static_cast<std::uint8_t>(n == 0 ? 255 : A(args, 0));
+    const auto to = static_cast<std::uint8_t>(n == 0 ? 255 : n == 1 ? A(args, 0) : A(args, 1));
+    e->Init(from, to, n >= 2 ? A(args, 2) : 0);
+    return e;
+}
+
 // The five values; those not given read as 0.
 std::shared_ptr<CLayerDrawEffectBase> Make070(const CDataTag& args) {
     auto e = New<CLayerDrawEffect070>();
@@ -239,6 +306,21 @@ std::shared_ptr<CLayerDrawEffectBase> Make071(const CDataTag& args) {
         e->Init(ShowerArgs(args));
     else
         e->InitAlpha(ShowerArgs(args), PercentAlpha(A(args, 12)));
+    return e;
+}
+
+// One value: a preset; twelve: the shower values; thirteen or more: the
+// same with an opacity in percent.
+std::shared_ptr<CLayerDrawEffectBase> Make061(const CDataTag& args) {
+    auto e = New<CLayerDrawEffect061>();
+    if (!e) return e;
+    const auto count = args.GetValueCount();
+    if (count == 1) {
+        e->Init(A(args, 0));
+        return e;
+    }
+    e->Init(ShowerArgs(args));
+    if (count >= 13) e->SetOpacity(PercentAlpha(A(args, 12)));
     return e;
 }
 
@@ -315,6 +397,16 @@ constexpr EffectRow kRows[] = {
     {47, 0, false, false, &MakePlain<CLayerDrawEffect047>},
     {48, 1, false, false, &MakeFirst<CLayerDrawEffect048>},
     {49, 0, false, false, &MakePlain<CLayerDrawEffect049>},
+    {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
+    {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
+    {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
+    {56, 2, false, false, &Make056},
+    {58, 0, true, false, &MakePlain<CLayerDrawEffect058>},
+    {59, 0, false, false, &Make059},
+    {60, 2, false, true, &Make060, {1, -1}},
+    {61, 13, false, true, &Make061, {1, 12}},
+    {62, 15, false, false, &Make062},
+    {63, 0, false, false, &Make063},
     {64, 1, false, false, &MakeFirst<CLayerDrawEffect064>},
     {65, 1, false, false, &MakeFirst<CLayerDrawEffect065>},
     {66, 1, false, false, &MakeFirst<CLayerDrawEffect066>},
