@@ -55,6 +55,8 @@ protected:
     void WriteDemoData() {
         char own[32];
         std::snprintf(own, sizeof own, "adv/effect/%03d/", Row().effect);
+        // 062 draws 034's streak picture.
+        const char* borrowed = Row().effect == 62 ? "adv/effect/034/" : own;
         for (const demo::EffectPicture& picture : demo::EffectPictures()) {
             const std::string& path = picture.path;
             const bool numbered = path.size() > 15 && path.compare(0, 11, "adv/effect/") == 0 &&
@@ -62,7 +64,9 @@ protected:
                                   std::isdigit(static_cast<unsigned char>(path[12])) &&
                                   std::isdigit(static_cast<unsigned char>(path[13])) &&
                                   path[14] == '/';
-            if (numbered && path.compare(0, std::strlen(own), own) != 0) continue;
+            if (numbered && path.compare(0, std::strlen(own), own) != 0 &&
+                path.compare(0, std::strlen(borrowed), borrowed) != 0)
+                continue;
             ASSERT_EQ(demo::SaveEffectPicture(picture), 0) << path;
         }
         namespace fs = std::filesystem;
@@ -101,15 +105,13 @@ TEST(ShowcaseTable, HoldsARowPerEffectAndVariant) {
         ++variants[row.effect];
     }
     const std::map<int, int> expected = {
-        {1, 2},  {2, 1},  {3, 6},  {4, 1},  {5, 1},  {6, 2},  {7, 5},  {8, 1},  {9, 1},
-        {10, 1}, {11, 2}, {12, 3}, {13, 4}, {14, 4}, {15, 1}, {16, 1}, {17, 1}, {18, 1},
-        {19, 1}, {20, 2}, {21, 1}, {22, 8}, {23, 1}, {24, 1}, {25, 1}, {26, 6}, {27, 1},
-        {28, 1}, {29, 2}, {30, 1}, {31, 1}, {32, 1}, {33, 1}, {34, 3}, {35, 4}, {37, 2},
-        {38, 2}, {39, 1}, {40, 1}, {41, 1}, {42, 1}, {43, 2}, {44, 10}, {45, 12}, {46, 1},
-        {47, 1}, {48, 2}, {49, 1},
-        {51, 1}, {53, 1}, {56, 1}, {58, 1}, {59, 5}, {60, 3}, {61, 7}, {62, 1}, {63, 1},
-        {64, 2}, {65, 2}, {66, 2}, {67, 2}, {68, 1}, {69, 1}, {70, 1}, {71, 7}, {72, 1},
-        {73, 2}, {74, 2}, {75, 1}, {76, 2}};
+        {1, 2},  {2, 1},  {3, 6},   {4, 1},   {5, 1},  {6, 2},  {7, 5},  {8, 1},  {9, 1},  {10, 1},
+        {11, 2}, {12, 3}, {13, 4},  {14, 4},  {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 2},
+        {21, 1}, {22, 8}, {23, 1},  {24, 1},  {25, 1}, {26, 6}, {27, 1}, {28, 1}, {29, 2}, {30, 1},
+        {31, 1}, {32, 1}, {33, 1},  {34, 3},  {35, 4}, {37, 2}, {38, 2}, {39, 1}, {40, 1}, {41, 1},
+        {42, 1}, {43, 2}, {44, 10}, {45, 12}, {46, 1}, {47, 1}, {48, 2}, {49, 1}, {51, 1}, {53, 1},
+        {56, 1}, {58, 1}, {59, 5},  {60, 3},  {61, 7}, {62, 1}, {63, 1}, {64, 2}, {65, 2}, {66, 2},
+        {67, 2}, {68, 1}, {69, 1},  {70, 1},  {71, 7}, {72, 1}, {73, 2}, {74, 2}, {75, 1}, {76, 2}};
     EXPECT_EQ(variants, expected);
 }
 
