@@ -46,8 +46,11 @@ protected:
     // Runs the tool on `script` headless; its exit code, or -1 when it died.
     int Drive(const std::string& script) {
         dir_.WriteFile("script.txt", script);
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                    tool_.string() + "' game script.txt > drive.log 2>&1";
+        // The tool opens a GL context, whose driver's leaks the leak checker
+        // cannot attribute (and under load its stop-the-world can crash).
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+            tool_.string() + "' game script.txt > drive.log 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
