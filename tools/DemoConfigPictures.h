@@ -166,7 +166,7 @@ inline Canvas DrawConfigBackground(const char* heading, Rgba top, Rgba bottom,
     return c;
 }
 
-// The captions of page 0 (Part 9.105's positions: switches 21 to 24 at
+// The captions of page 0, beside the scene's controls (switches 21 to 24 at
 // x 153 with their boxes at y 66, 88, 110 and 132; the pairs at 107, 207;
 // 107, 264; 107, 353; 377, 207; 377, 264; the screen modes at 308, 355).
 inline std::vector<ConfigCaption> ConfigSoundCaptions() {
