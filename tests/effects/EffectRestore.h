@@ -32,13 +32,13 @@ inline std::vector<RecordedDraw> HostFrame(RecordingDriver& driver, QelSDK::CRen
 
 // Checks the restored frame equals the first; answers the draw count.
 inline std::size_t ExpectRestoredFrame(RecordingDriver& driver, QelSDK::CRenderDevice& device,
-                                       int n, std::initializer_list<int> args, int updates) {
+                                       int n, const QelSDK::CDataTag& args, int updates) {
     QelSDK::CDataTag saved;
     std::vector<RecordedDraw> first;
     {
         QelSDK::RandSeed(99);
         CLayerDrawEffect host;
-        host.CreateLayerEffect(n, EffectArgs(args));
+        host.CreateLayerEffect(n, args);
         EXPECT_NE(host.GetEffect(), nullptr) << n;
         first = HostFrame(driver, device, host, updates);
         host.WriteParams(saved);
@@ -52,10 +52,20 @@ inline std::size_t ExpectRestoredFrame(RecordingDriver& driver, QelSDK::CRenderD
     for (std::size_t i = 0; i < first.size() && i < again.size(); ++i) {
         EXPECT_EQ(again[i].kind, first[i].kind) << n << " draw " << i;
         EXPECT_EQ(again[i].vertices, first[i].vertices) << n << " draw " << i;
-        EXPECT_EQ(std::memcmp(&again[i].world, &first[i].world, sizeof first[i].world), 0)
-            << n << " draw " << i;
+        // Screen-space draws ignore the world transform, which hosts leave as they like.
+        const bool screen = first[i].fvf == QelSDK::FVF_XYZRHW_DIFFUSE ||
+                            first[i].fvf == QelSDK::FVF_XYZRHW_DIFFUSE_TEX1;
+        if (!screen) {
+            EXPECT_EQ(std::memcmp(&again[i].world, &first[i].world, sizeof first[i].world), 0)
+                << n << " draw " << i;
+        }
     }
     return first.size();
+}
+
+inline std::size_t ExpectRestoredFrame(RecordingDriver& driver, QelSDK::CRenderDevice& device,
+                                       int n, std::initializer_list<int> args, int updates) {
+    return ExpectRestoredFrame(driver, device, n, EffectArgs(args), updates);
 }
 
 }  // namespace qeltest
