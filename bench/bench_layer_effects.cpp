@@ -61,8 +61,8 @@ bool EnterPictureFolder() {
         for (const char* prefix :
              {"adv/effect/kiri/", "adv/effect/004/", "adv/effect/005/", "adv/effect/015/",
               "adv/effect/024/", "adv/effect/028/", "adv/effect/034/", "adv/effect/038/",
-              "adv/effect/044/", "adv/effect/054/", "adv/effect/青", "adv/effect/黄", "adv/effect/汎用",
-              "adv/effect/071/"})
+              "adv/effect/044/", "adv/effect/青", "adv/effect/黄", "adv/effect/汎用",
+              "adv/effect/071/", "adv/effect/054/"})
             if (demo::SaveEffectPictures(prefix) != 0) return false;
         return demo::SaveBallMasks() == 0;
     }();
