@@ -89,57 +89,65 @@ private:
     bool focused_ = false;
 };
 
-// The four volume sliders.
-class ConfigSoundSliderListener : public QelSDK::SliderListener {
+// What a slider of the screen looks like: its hit areas, its bar along
+// which the knob moves, and its cells (the bar's may be empty: none drawn).
+struct ConfigSliderLook {
+    QelSDK::RECT barHit, knobHit;
+    int barOrigin, barLength;
+    QelSDK::RECT bar;
+    QelSDK::RECT knob, focusedKnob;  // each drawn with its origin at the knob
+    int knobOriginX, knobOriginY, focusedOriginX, focusedOriginY;
+};
+
+// A slider drawn from a look; the alpha stays 255 unless the scene dims it.
+class ConfigSliderListener : public QelSDK::SliderListener {
 public:
-    explicit ConfigSoundSliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
-    bool HitTestBar(QelSDK::GUIPOINT p) override;
-    bool HitTestKnob(QelSDK::GUIPOINT p) override;
+    ConfigSliderListener(const QelSDK::CTextuerImage* parts, const ConfigSliderLook& look)
+        : parts_(parts), look_(look) {}
+    bool HitTestBar(QelSDK::GUIPOINT p) override { return ConfigDraw::Inside(look_.barHit, p); }
+    bool HitTestKnob(QelSDK::GUIPOINT p) override { return ConfigDraw::Inside(look_.knobHit, p); }
     void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
               int value) override;
     void OnFocus(bool focused) override { focused_ = focused; }
-    int GetBarOrigin() override { return 5; }
-    int GetBarLength() override { return 167; }
+    int GetBarOrigin() override { return look_.barOrigin; }
+    int GetBarLength() override { return look_.barLength; }
 
     void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
     std::uint8_t GetAlpha() const { return alpha_; }
 
 private:
     const QelSDK::CTextuerImage* parts_;
+    ConfigSliderLook look_;
     bool focused_ = false;
     std::uint8_t alpha_ = 255;
 };
 
-// Text speed, auto-advance speed and window opacity.
-class ConfigPage2SliderListener : public QelSDK::SliderListener {
+// The four volume sliders (the only ones the scene dims).
+class ConfigSoundSliderListener : public ConfigSliderListener {
 public:
-    explicit ConfigPage2SliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
-    bool HitTestBar(QelSDK::GUIPOINT p) override;
-    bool HitTestKnob(QelSDK::GUIPOINT p) override;
-    void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
-              int value) override;
-    void OnFocus(bool focused) override { focused_ = focused; }
-    int GetBarOrigin() override { return 0; }
-    int GetBarLength() override { return 188; }
+    static constexpr ConfigSliderLook kLook{{0, 0, 177, 17},   {-5, 0, 5, 14}, 5, 167,
+                                            {230, 41, 407, 58}, {140, 72, 150, 87},
+                                            {454, 65, 476, 94}, 5, 0, 11, 7};
+    explicit ConfigSoundSliderListener(const QelSDK::CTextuerImage* parts)
+        : ConfigSliderListener(parts, kLook) {}
+};
 
-private:
-    const QelSDK::CTextuerImage* parts_;
-    bool focused_ = false;
+// Text speed, auto-advance speed and window opacity.
+class ConfigPage2SliderListener : public ConfigSliderListener {
+public:
+    static constexpr ConfigSliderLook kLook{{0, 0, 198, 21},   {0, 0, 10, 21},    0, 188,
+                                            {200, 69, 398, 90}, {171, 69, 181, 90},
+                                            {490, 69, 503, 90}, 0, 0, 1, 0};
+    explicit ConfigPage2SliderListener(const QelSDK::CTextuerImage* parts)
+        : ConfigSliderListener(parts, kLook) {}
 };
 
 // The scroll of the font list: a knob without a bar.
-class ConfigFontSelectSliderListener : public QelSDK::SliderListener {
+class ConfigFontSelectSliderListener : public ConfigSliderListener {
 public:
-    explicit ConfigFontSelectSliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
-    bool HitTestBar(QelSDK::GUIPOINT p) override;
-    bool HitTestKnob(QelSDK::GUIPOINT p) override;
-    void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
-              int value) override;
-    void OnFocus(bool focused) override { focused_ = focused; }
-    int GetBarOrigin() override { return 0; }
-    int GetBarLength() override { return 164; }
-
-private:
-    const QelSDK::CTextuerImage* parts_;
-    bool focused_ = false;
+    static constexpr ConfigSliderLook kLook{{0, 0, 14, 180}, {0, 0, 16, 16},     0, 164,
+                                            {0, 0, 0, 0},    {424, 41, 440, 56},
+                                            {424, 9, 440, 25}, 0, 0, 0, 0};
+    explicit ConfigFontSelectSliderListener(const QelSDK::CTextuerImage* parts)
+        : ConfigSliderListener(parts, kLook) {}
 };
