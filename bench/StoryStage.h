@@ -73,8 +73,8 @@ public:
         wc.procedure = &platform::DefWindowProc;
         wc.className = windowClass;
         platform::RegisterClassEx(wc);
-        hwnd_ = platform::CreateWindowEx(wc.className, "bench", platform::WS_OVERLAPPEDWINDOW, 0,
-                                         0, 640, 480, nullptr);
+        hwnd_ = platform::CreateWindowEx(wc.className, "bench", platform::WS_OVERLAPPEDWINDOW, 0, 0,
+                                         640, 480, nullptr);
         driver_ = std::make_shared<QelSDK::CVideoCardDriverFS>(hwnd_);
         device_ = std::make_unique<QelSDK::CRenderDevice>();
         QelSDK::RENDERDEVICEPARAM param;

@@ -122,32 +122,57 @@ private:
     std::uint8_t alpha_ = 255;
 };
 
-// The four volume sliders (the only ones the scene dims).
-class ConfigSoundSliderListener : public ConfigSliderListener {
-public:
-    static constexpr ConfigSliderLook kLook{{0, 0, 177, 17},   {-5, 0, 5, 14}, 5, 167,
-                                            {230, 41, 407, 58}, {140, 72, 150, 87},
-                                            {454, 65, 476, 94}, 5, 0, 11, 7};
-    explicit ConfigSoundSliderListener(const QelSDK::CTextuerImage* parts)
-        : ConfigSliderListener(parts, kLook) {}
+// The three looks: the four volume sliders (the only ones the scene dims);
+// text speed, auto-advance speed and window opacity; the scroll of the font
+// list, a knob without a bar.
+inline constexpr ConfigSliderLook kConfigSoundSlider{
+    .barHit = {0, 0, 177, 17},
+    .knobHit = {-5, 0, 5, 14},
+    .barOrigin = 5,
+    .barLength = 167,
+    .bar = {230, 41, 407, 58},
+    .knob = {140, 72, 150, 87},
+    .focusedKnob = {454, 65, 476, 94},
+    .knobOriginX = 5,
+    .knobOriginY = 0,
+    .focusedOriginX = 11,
+    .focusedOriginY = 7,
+};
+inline constexpr ConfigSliderLook kConfigPage2Slider{
+    .barHit = {0, 0, 198, 21},
+    .knobHit = {0, 0, 10, 21},
+    .barOrigin = 0,
+    .barLength = 188,
+    .bar = {200, 69, 398, 90},
+    .knob = {171, 69, 181, 90},
+    .focusedKnob = {490, 69, 503, 90},
+    .knobOriginX = 0,
+    .knobOriginY = 0,
+    .focusedOriginX = 1,
+    .focusedOriginY = 0,
+};
+inline constexpr ConfigSliderLook kConfigFontSelectSlider{
+    .barHit = {0, 0, 14, 180},
+    .knobHit = {0, 0, 16, 16},
+    .barOrigin = 0,
+    .barLength = 164,
+    .bar = {0, 0, 0, 0},
+    .knob = {424, 41, 440, 56},
+    .focusedKnob = {424, 9, 440, 25},
+    .knobOriginX = 0,
+    .knobOriginY = 0,
+    .focusedOriginX = 0,
+    .focusedOriginY = 0,
 };
 
-// Text speed, auto-advance speed and window opacity.
-class ConfigPage2SliderListener : public ConfigSliderListener {
+// A slider of one look, a type of its own so the scene tells them apart.
+template <const ConfigSliderLook& Look>
+class ConfigLookSliderListener : public ConfigSliderListener {
 public:
-    static constexpr ConfigSliderLook kLook{{0, 0, 198, 21},   {0, 0, 10, 21},    0, 188,
-                                            {200, 69, 398, 90}, {171, 69, 181, 90},
-                                            {490, 69, 503, 90}, 0, 0, 1, 0};
-    explicit ConfigPage2SliderListener(const QelSDK::CTextuerImage* parts)
-        : ConfigSliderListener(parts, kLook) {}
+    explicit ConfigLookSliderListener(const QelSDK::CTextuerImage* parts)
+        : ConfigSliderListener(parts, Look) {}
 };
 
-// The scroll of the font list: a knob without a bar.
-class ConfigFontSelectSliderListener : public ConfigSliderListener {
-public:
-    static constexpr ConfigSliderLook kLook{{0, 0, 14, 180}, {0, 0, 16, 16},     0, 164,
-                                            {0, 0, 0, 0},    {424, 41, 440, 56},
-                                            {424, 9, 440, 25}, 0, 0, 0, 0};
-    explicit ConfigFontSelectSliderListener(const QelSDK::CTextuerImage* parts)
-        : ConfigSliderListener(parts, kLook) {}
-};
+using ConfigSoundSliderListener = ConfigLookSliderListener<kConfigSoundSlider>;
+using ConfigPage2SliderListener = ConfigLookSliderListener<kConfigPage2Slider>;
+using ConfigFontSelectSliderListener = ConfigLookSliderListener<kConfigFontSelectSlider>;

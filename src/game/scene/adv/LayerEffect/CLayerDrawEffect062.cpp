@@ -10,8 +10,7 @@ namespace {
 // A rectangle 100 units long along the direction and u wide, u from the
 // picture's proportions; it flies at a steady speed.
 LayerEffect::Streak MakeStreak(const LayerEffect::StreakSeed& k, int width, int height) {
-    const float u =
-        0.3125f * 100.0f * static_cast<float>(height) / static_cast<float>(width);
+    const float u = 0.3125f * 100.0f * static_cast<float>(height) / static_cast<float>(width);
     LayerEffect::Streak streak;
     streak.p[0] = {k.x - k.s * u, k.y + k.c * u, k.z};
     streak.p[1] = {streak.p[0].x + 100 * k.c, streak.p[0].y + 100 * k.s, k.z};

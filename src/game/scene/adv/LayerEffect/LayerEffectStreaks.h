@@ -20,12 +20,12 @@
 namespace LayerEffect {
 
 struct StreakParams {
-    int box[6];  // x min, y min, x max, y max, z min, z max
+    int box[6];              // x min, y min, x max, y max, z min, z max
     int speedMin, speedMax;  // thousandths of a unit per frame
     QelSDK::D3DXVECTOR3 axis;
     int angleDegrees;
     int directionMin, directionMax;  // degrees
-    int rate;  // > 0: that many a frame; < 0: one every -rate frames
+    int rate;                        // > 0: that many a frame; < 0: one every -rate frames
 };
 
 struct Streak {
