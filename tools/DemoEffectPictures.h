@@ -153,6 +153,7 @@ inline std::string SlashPath(std::string path) {
 }  // namespace demo
 // Later effects' pictures, drawn with the helpers above.
 #include "DemoEffectPictures052.h"
+#include "DemoEffectPictures054.h"
 #include "DemoEffectPictures057.h"
 #include "DemoEffectPictures058.h"
 #include "DemoEffectPictures064.h"
@@ -353,6 +354,7 @@ inline std::vector<EffectPicture> EffectPictures() {
         return CellPicture(512, 512, cells);
     });
     AddEffectPictures052(e, add);
+    AddEffectPictures054(e, add);
     AddEffectPictures057(e, add);
     AddEffectPictures058(e, add);
     AddEffectPictures064(e, add);

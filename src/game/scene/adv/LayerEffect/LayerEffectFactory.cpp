@@ -59,6 +59,7 @@
 #include "CLayerDrawEffect051.h"
 #include "CLayerDrawEffect052.h"
 #include "CLayerDrawEffect053.h"
+#include "CLayerDrawEffect054.h"
 #include "CLayerDrawEffect056.h"
 #include "CLayerDrawEffect057.h"
 #include "CLayerDrawEffect058.h"
@@ -403,6 +404,7 @@ constexpr EffectRow kRows[] = {
     {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
     {52, 1, false, false, &MakeFirst<CLayerDrawEffect052>},
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
+    {54, 0, false, false, &MakePlain<CLayerDrawEffect054>},
     {56, 2, false, false, &Make056},
     {57, 0, false, false, &MakePlain<CLayerDrawEffect057>},
     {58, 0, true, false, &MakePlain<CLayerDrawEffect058>},
