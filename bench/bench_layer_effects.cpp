@@ -61,8 +61,9 @@ bool EnterPictureFolder() {
         for (const char* prefix :
              {"adv/effect/kiri/", "adv/effect/004/", "adv/effect/005/", "adv/effect/015/",
               "adv/effect/024/", "adv/effect/028/", "adv/effect/034/", "adv/effect/038/",
-              "adv/effect/044/", "adv/effect/青", "adv/effect/黄", "adv/effect/汎用",
-              "adv/effect/054/", "adv/effect/058/", "adv/effect/061/", "adv/effect/071/"})
+              "adv/effect/044/", "adv/effect/052/", "adv/effect/青", "adv/effect/黄",
+              "adv/effect/汎用", "adv/effect/054/", "adv/effect/058/", "adv/effect/061/",
+              "adv/effect/071/"})
             if (demo::SaveEffectPictures(prefix) != 0) return false;
         // 058 at its most: an opaque 640 x 480 character gives all 80 x 60
         // pieces (the demo's figure stands on a transparent surround).
@@ -98,6 +99,7 @@ const Case kCases[] = {
     {34, {1}, 40},    // about 3000 streaks
     {38, {1}, 200},   // hundreds of placed balls
     {44, {0, 0}, 50}, // four spark systems
+    {52, {3}, 52},    // all six spark systems drawn, the most sparks alive
     {54, {}, 200},    // eyes, two rings, three sparks, glow and the blue light
     {58, {}, 150, "4800 pieces"},  // dissolving (an opaque 640 x 480 picture)
     {61, {0}, 300, "preset 0"},    // 061's shower, as 071's presets
