@@ -152,6 +152,9 @@ inline std::string SlashPath(std::string path) {
 
 }  // namespace demo
 // Later effects' pictures, drawn with the helpers above.
+#include "DemoEffectPictures052.h"
+#include "DemoEffectPictures054.h"
+#include "DemoEffectPictures057.h"
 #include "DemoEffectPictures058.h"
 #include "DemoEffectPictures064.h"
 namespace demo {
@@ -350,6 +353,9 @@ inline std::vector<EffectPicture> EffectPictures() {
         std::vector<Cell> cells = PanelSheet();
         return CellPicture(512, 512, cells);
     });
+    AddEffectPictures052(e, add);
+    AddEffectPictures054(e, add);
+    AddEffectPictures057(e, add);
     AddEffectPictures058(e, add);
     AddEffectPictures064(e, add);
     for (EffectPicture& picture : EffectPictures2()) out.push_back(std::move(picture));

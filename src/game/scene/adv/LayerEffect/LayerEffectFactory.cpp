@@ -57,8 +57,11 @@
 #include "CLayerDrawEffect049.h"
 #include "CLayerDrawEffect050.h"
 #include "CLayerDrawEffect051.h"
+#include "CLayerDrawEffect052.h"
 #include "CLayerDrawEffect053.h"
+#include "CLayerDrawEffect054.h"
 #include "CLayerDrawEffect056.h"
+#include "CLayerDrawEffect057.h"
 #include "CLayerDrawEffect058.h"
 #include "CLayerDrawEffect059.h"
 #include "CLayerDrawEffect060.h"
@@ -399,8 +402,11 @@ constexpr EffectRow kRows[] = {
     {49, 0, false, false, &MakePlain<CLayerDrawEffect049>},
     {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
     {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
+    {52, 1, false, false, &MakeFirst<CLayerDrawEffect052>},
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
+    {54, 0, false, false, &MakePlain<CLayerDrawEffect054>},
     {56, 2, false, false, &Make056},
+    {57, 0, false, false, &MakePlain<CLayerDrawEffect057>},
     {58, 0, true, false, &MakePlain<CLayerDrawEffect058>},
     {59, 0, false, false, &Make059},
     {60, 2, false, true, &Make060, {1, -1}},
