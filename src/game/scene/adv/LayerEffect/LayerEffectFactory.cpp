@@ -58,6 +58,7 @@
 #include "CLayerDrawEffect050.h"
 #include "CLayerDrawEffect051.h"
 #include "CLayerDrawEffect053.h"
+#include "CLayerDrawEffect055.h"
 #include "CLayerDrawEffect056.h"
 #include "CLayerDrawEffect058.h"
 #include "CLayerDrawEffect059.h"
@@ -400,6 +401,7 @@ constexpr EffectRow kRows[] = {
     {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
     {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
+    {55, 0, false, false, &MakePlain<CLayerDrawEffect055>},
     {56, 2, false, false, &Make056},
     {58, 0, true, false, &MakePlain<CLayerDrawEffect058>},
     {59, 0, false, false, &Make059},
