@@ -153,6 +153,7 @@ inline std::string SlashPath(std::string path) {
 }  // namespace demo
 // Later effects' pictures, drawn with the helpers above.
 #include "DemoEffectPictures055.h"
+#include "DemoEffectPictures057.h"
 #include "DemoEffectPictures058.h"
 #include "DemoEffectPictures064.h"
 namespace demo {
@@ -352,6 +353,7 @@ inline std::vector<EffectPicture> EffectPictures() {
         return CellPicture(512, 512, cells);
     });
     AddEffectPictures055(e, add);
+    AddEffectPictures057(e, add);
     AddEffectPictures058(e, add);
     AddEffectPictures064(e, add);
     for (EffectPicture& picture : EffectPictures2()) out.push_back(std::move(picture));

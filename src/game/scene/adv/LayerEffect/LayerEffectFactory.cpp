@@ -60,6 +60,7 @@
 #include "CLayerDrawEffect053.h"
 #include "CLayerDrawEffect055.h"
 #include "CLayerDrawEffect056.h"
+#include "CLayerDrawEffect057.h"
 #include "CLayerDrawEffect058.h"
 #include "CLayerDrawEffect059.h"
 #include "CLayerDrawEffect060.h"
@@ -403,6 +404,7 @@ constexpr EffectRow kRows[] = {
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
     {55, 0, false, false, &MakePlain<CLayerDrawEffect055>},
     {56, 2, false, false, &Make056},
+    {57, 0, false, false, &MakePlain<CLayerDrawEffect057>},
     {58, 0, true, false, &MakePlain<CLayerDrawEffect058>},
     {59, 0, false, false, &Make059},
     {60, 2, false, true, &Make060, {1, -1}},
