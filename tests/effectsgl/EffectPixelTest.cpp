@@ -25,6 +25,7 @@
 #include "scene/adv/LayerEffect/CLayerDrawEffect001.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect004.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect018.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffect054.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect070.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect073.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect074.h"
@@ -176,6 +177,25 @@ TEST_P(EffectPixels, Effect018_EndsAllBlack) {
     EXPECT_EQ(s.CountOther(0x000000), 0);
     for (int i = 0; i < 100; ++i) e.Update();
     EXPECT_EQ(Draw(e, 0x00FF00).CountOther(0x000000), 0);
+}
+
+// 054 blacks out on counters 150 and 151: the background stays as it was
+// on every pixel, while the frames around them cover most of it.
+TEST_P(EffectPixels, Effect054_BlackoutLeavesTheBackground) {
+    ASSERT_EQ(demo::SaveEffectPictures("adv/effect/054/"), 0);
+    ASSERT_EQ(demo::SaveEffectPictures("adv/effect/汎用青Oグラデ.png"), 0);
+    const std::uint32_t magenta = 0xFF00FF;
+    CLayerDrawEffect054 e;
+    e.Init();
+    for (int i = 0; i < 149; ++i) e.Update();
+    EXPECT_GT(Draw(e, magenta).CountOther(magenta), 640 * 480 / 2);
+    for (int counter : {150, 151}) {
+        e.Update();
+        EXPECT_EQ(Draw(e, magenta).CountOther(magenta), 0) << counter;
+    }
+    e.Update();
+    EXPECT_GT(Draw(e, magenta).CountOther(magenta), 640 * 480 / 2);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 // 070's opaque colour, 073's and 074's event pictures cover the whole

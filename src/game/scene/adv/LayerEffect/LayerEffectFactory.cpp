@@ -58,6 +58,7 @@
 #include "CLayerDrawEffect050.h"
 #include "CLayerDrawEffect051.h"
 #include "CLayerDrawEffect053.h"
+#include "CLayerDrawEffect054.h"
 #include "CLayerDrawEffect055.h"
 #include "CLayerDrawEffect056.h"
 #include "CLayerDrawEffect057.h"
@@ -402,6 +403,7 @@ constexpr EffectRow kRows[] = {
     {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
     {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
+    {54, 0, false, false, &MakePlain<CLayerDrawEffect054>},
     {55, 0, false, false, &MakePlain<CLayerDrawEffect055>},
     {56, 2, false, false, &Make056},
     {57, 0, false, false, &MakePlain<CLayerDrawEffect057>},
