@@ -369,6 +369,19 @@ TEST_F(Effect062, LiveStreaksAreCapped) {
     EXPECT_EQ(log.Count(SJIS("線が多すぎます")), 1);
 }
 
+// The box is kept as floats: INT_MAX becomes 2^31, which is read back as
+// INT_MAX (not as a wrapped INT_MIN that reversed the range at every spawn).
+TEST_F(Effect062, BoxEdgeAtIntMax) {
+    WritePictures();
+    Effect062Params p = Streaks(3, 90);
+    p.box[2] = INT_MAX;
+    CLayerDrawEffect062 e;
+    e.Init(p);
+    ASSERT_EQ(e.GetStreaks().size(), 60u);
+    EXPECT_EQ(boxes.Count(), 0);
+    for (const auto& k : e.GetStreaks()) EXPECT_GE(k.p[2].x, 0.0f);
+}
+
 TEST_F(Effect062, NoStreaksWithoutThePicture) {
     CLayerDrawEffect062 bare;
     bare.Init(Streaks(5, 90));

@@ -232,10 +232,11 @@ TEST_F(SceneBGM, PauseThenPlayRestartsAndPauseTwiceResumes) {
 
     ClickRound(CSceneBGMImpl::kPause);
     EXPECT_TRUE(WaitForStreams(0));
-    // The second pause resumes the stopped stream: no track is named.
+    // The second pause resumes the stopped stream, which is the current
+    // track again.
     ClickRound(CSceneBGMImpl::kPause);
     EXPECT_EQ(Room()->GetPlayState(), CSceneBGMImpl::kPlaying);
-    EXPECT_EQ(Track(), -1);
+    EXPECT_EQ(Track(), 5);
     EXPECT_FALSE(State(CSceneBGMImpl::kPause)->IsCheck());
     EXPECT_TRUE(WaitForStreams(1));
 }

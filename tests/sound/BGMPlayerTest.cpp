@@ -77,6 +77,38 @@ TEST_F(BGMPlayer, PlayStartsATrackAndStopThenResumeContinuesWhereItStopped) {
     EXPECT_EQ(Sample(), 1000);
 }
 
+// Resume plays the stopped music on, so it names its track and file again:
+// playing that track next goes on rather than starting it anew. Music
+// asked for after the Stop is what a Resume leaves current.
+TEST_F(BGMPlayer, ResumeNamesTheStoppedTrackAgain) {
+    bgm.Play(5, 0, true);
+    bgm.Tick();
+    Render(1000);
+    bgm.Stop();
+    bgm.Stop();  // twice: still the same stopped music
+    bgm.Tick();
+    EXPECT_EQ(bgm.GetTrack(), -1);
+    EXPECT_EQ(bgm.GetCurrentFile(), "");
+    bgm.Resume();
+    EXPECT_EQ(bgm.GetTrack(), 5);
+    EXPECT_EQ(bgm.GetCurrentFile(), "bgm\\count.wav");
+    bgm.Tick();
+    bgm.Play(5, 0, true);
+    bgm.Tick();
+    EXPECT_EQ(Sample(), 1000) << "went on, not restarted";
+
+    bgm.Stop();
+    bgm.FadePlay(10, -1, 0, true);
+    bgm.Resume();
+    EXPECT_EQ(bgm.GetTrack(), -1) << "faded out after the stop";
+    EXPECT_EQ(bgm.GetCurrentFile(), "");
+    bgm.Stop();
+    bgm.Play(1, 0, true);
+    bgm.Stop();
+    bgm.Resume();
+    EXPECT_EQ(bgm.GetTrack(), 1);
+}
+
 TEST_F(BGMPlayer, PlayingTheCurrentTrackAgainPostsNothing) {
     bgm.Play(5, 0, true);
     bgm.Tick();

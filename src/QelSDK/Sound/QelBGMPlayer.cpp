@@ -37,20 +37,32 @@ void CBGMPlayer::Post(std::shared_ptr<MessageBase> message) {
 
 void CBGMPlayer::Play(const std::string& file, int start, int loopStart) {
     currentFile_ = file;
+    stoppedFile_.clear();
     Post(std::make_shared<MessagePLAY>(file, start, loopStart));
 }
 
 void CBGMPlayer::FadePlay(int ticks, const std::string& file, int start, int loopStart) {
     currentFile_ = file;
+    stoppedFile_.clear();
     Post(std::make_shared<MessageFADE>(ticks, file, start, loopStart));
 }
 
 void CBGMPlayer::Stop() {
+    // Kept for Resume, which plays the stopped streams again.
+    if (!currentFile_.empty()) stoppedFile_ = currentFile_;
     currentFile_.clear();
     Post(std::make_shared<MessageSTOP>());
 }
 
-void CBGMPlayer::Resume() { Post(std::make_shared<MessageRESUME>()); }
+void CBGMPlayer::Resume() {
+    // The stopped music plays again, so it is the current file again (a
+    // later Play of it goes on instead of starting it anew).
+    if (!stoppedFile_.empty()) {
+        currentFile_ = stoppedFile_;
+        stoppedFile_.clear();
+    }
+    Post(std::make_shared<MessageRESUME>());
+}
 
 void CBGMPlayer::SetVolume(int volume) { Post(std::make_shared<MessageVOLUME>(volume)); }
 

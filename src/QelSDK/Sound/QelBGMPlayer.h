@@ -30,7 +30,10 @@ public:
     int Start();
     void Play(const std::string& file, int start, int loopStart);
     void FadePlay(int ticks, const std::string& file, int start, int loopStart);
+    // The current file becomes empty until Resume or new music.
     void Stop();
+    // Plays the stopped streams on; the file Stop cleared is current again
+    // unless other music was asked for since.
     void Resume();
     void SetVolume(int volume);
     // Moves the master level to `percent` of the volume over `ticks`.
@@ -65,6 +68,7 @@ private:
     CLinearValue<float> masterFade_{1.0f, 1.0f, 0, 0};
     bool changed_ = false;
     std::string currentFile_;
+    std::string stoppedFile_;  // the current file at the last Stop, until new music
     CCriticalSection lock_;
     std::deque<std::shared_ptr<MessageBase>> queue_;
     int playing_ = 0;

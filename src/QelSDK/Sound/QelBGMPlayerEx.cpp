@@ -50,12 +50,14 @@ void CBGMPlayerEx::Play(unsigned track, int start, bool loop) {
     if (GetCurrentFile() == entry->file) return;
     CBGMPlayer::Play(entry->file, start, loopStart);
     currentTrack_ = static_cast<int>(track);
+    stoppedTrack_ = -1;
 }
 
 void CBGMPlayerEx::FadePlay(int ticks, int track, int start, bool loop) {
     if (track < 0) {
         CBGMPlayer::FadePlay(ticks, "", 0, 0);
         currentTrack_ = -1;
+        stoppedTrack_ = -1;
         return;
     }
     const BGMTRACK* entry = Track(static_cast<unsigned>(track));
@@ -64,11 +66,21 @@ void CBGMPlayerEx::FadePlay(int ticks, int track, int start, bool loop) {
     int loopStart = loop ? entry->loopStart : -1;
     CBGMPlayer::FadePlay(ticks, entry->file, start, loopStart);
     currentTrack_ = track;
+    stoppedTrack_ = -1;
 }
 
 void CBGMPlayerEx::Stop() {
+    if (currentTrack_ >= 0) stoppedTrack_ = currentTrack_;
     currentTrack_ = -1;
     CBGMPlayer::Stop();
+}
+
+void CBGMPlayerEx::Resume() {
+    if (stoppedTrack_ >= 0) {
+        currentTrack_ = stoppedTrack_;
+        stoppedTrack_ = -1;
+    }
+    CBGMPlayer::Resume();
 }
 
 void CBGMPlayerEx::SetVolume(int volume) {

@@ -35,7 +35,10 @@ public:
     void Play(unsigned track, int start, bool loop);
     // A negative track fades the music out.
     void FadePlay(int ticks, int track, int start, bool loop);
+    // No current track until Resume or new music.
     void Stop();
+    // The stopped track is current again unless other music was asked for.
+    void Resume();
     // The music always plays at half the volume it is given.
     void SetVolume(int volume);
     // The volume last given to SetVolume (before the halving).
@@ -51,6 +54,7 @@ private:
     const BGMTRACK* Track(unsigned track) const;
 
     int currentTrack_ = -1;
+    int stoppedTrack_ = -1;  // the current track at the last Stop, until new music
     int volume_ = 10000;
     std::vector<BGMTRACK> tracks_;
 };

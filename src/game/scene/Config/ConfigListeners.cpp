@@ -51,50 +51,15 @@ void ConfigFontCheckListener::Draw(GUIPOINT position, QelSDK::CRenderDevice* dev
         colour, name_, -1, 0);
 }
 
-bool ConfigSoundSliderListener::HitTestBar(GUIPOINT p) {
-    return ConfigDraw::Inside(RECT{0, 0, 177, 17}, p);
-}
-
-bool ConfigSoundSliderListener::HitTestKnob(GUIPOINT p) {
-    return ConfigDraw::Inside(RECT{-5, 0, 5, 14}, p);
-}
-
-void ConfigSoundSliderListener::Draw(GUIPOINT position, GUIPOINT knob,
-                                     QelSDK::CRenderDevice* device, int) {
-    ConfigDraw::Cell(device, parts_, position.x, position.y, RECT{230, 41, 407, 58}, 0, 0, alpha_);
+void ConfigSliderListener::Draw(GUIPOINT position, GUIPOINT knob, QelSDK::CRenderDevice* device,
+                                int) {
+    const RECT& bar = look_.bar;
+    if (bar.right > bar.left && bar.bottom > bar.top)
+        ConfigDraw::Cell(device, parts_, position.x, position.y, bar, 0, 0, alpha_);
     if (focused_)
-        ConfigDraw::Cell(device, parts_, knob.x, knob.y, RECT{454, 65, 476, 94}, 11, 7, alpha_);
+        ConfigDraw::Cell(device, parts_, knob.x, knob.y, look_.focusedKnob, look_.focusedOriginX,
+                         look_.focusedOriginY, alpha_);
     else
-        ConfigDraw::Cell(device, parts_, knob.x, knob.y, RECT{140, 72, 150, 87}, 5, 0, alpha_);
-}
-
-bool ConfigPage2SliderListener::HitTestBar(GUIPOINT p) {
-    return ConfigDraw::Inside(RECT{0, 0, 198, 21}, p);
-}
-
-bool ConfigPage2SliderListener::HitTestKnob(GUIPOINT p) {
-    return ConfigDraw::Inside(RECT{0, 0, 10, 21}, p);
-}
-
-void ConfigPage2SliderListener::Draw(GUIPOINT position, GUIPOINT knob,
-                                     QelSDK::CRenderDevice* device, int) {
-    ConfigDraw::Cell(device, parts_, position.x, position.y, RECT{200, 69, 398, 90}, 0, 0, 255);
-    if (focused_)
-        ConfigDraw::Cell(device, parts_, knob.x, knob.y, RECT{490, 69, 503, 90}, 1, 0, 255);
-    else
-        ConfigDraw::Cell(device, parts_, knob.x, knob.y, RECT{171, 69, 181, 90}, 0, 0, 255);
-}
-
-bool ConfigFontSelectSliderListener::HitTestBar(GUIPOINT p) {
-    return ConfigDraw::Inside(RECT{0, 0, 14, 180}, p);
-}
-
-bool ConfigFontSelectSliderListener::HitTestKnob(GUIPOINT p) {
-    return ConfigDraw::Inside(RECT{0, 0, 16, 16}, p);
-}
-
-void ConfigFontSelectSliderListener::Draw(GUIPOINT, GUIPOINT knob, QelSDK::CRenderDevice* device,
-                                          int) {
-    ConfigDraw::Cell(device, parts_, knob.x, knob.y,
-                     focused_ ? RECT{424, 9, 440, 25} : RECT{424, 41, 440, 56}, 0, 0, 255);
+        ConfigDraw::Cell(device, parts_, knob.x, knob.y, look_.knob, look_.knobOriginX,
+                         look_.knobOriginY, alpha_);
 }

@@ -89,57 +89,90 @@ private:
     bool focused_ = false;
 };
 
-// The four volume sliders.
-class ConfigSoundSliderListener : public QelSDK::SliderListener {
+// What a slider of the screen looks like: its hit areas, its bar along
+// which the knob moves, and its cells (the bar's may be empty: none drawn).
+struct ConfigSliderLook {
+    QelSDK::RECT barHit, knobHit;
+    int barOrigin, barLength;
+    QelSDK::RECT bar;
+    QelSDK::RECT knob, focusedKnob;  // each drawn with its origin at the knob
+    int knobOriginX, knobOriginY, focusedOriginX, focusedOriginY;
+};
+
+// A slider drawn from a look; the alpha stays 255 unless the scene dims it.
+class ConfigSliderListener : public QelSDK::SliderListener {
 public:
-    explicit ConfigSoundSliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
-    bool HitTestBar(QelSDK::GUIPOINT p) override;
-    bool HitTestKnob(QelSDK::GUIPOINT p) override;
+    ConfigSliderListener(const QelSDK::CTextuerImage* parts, const ConfigSliderLook& look)
+        : parts_(parts), look_(look) {}
+    bool HitTestBar(QelSDK::GUIPOINT p) override { return ConfigDraw::Inside(look_.barHit, p); }
+    bool HitTestKnob(QelSDK::GUIPOINT p) override { return ConfigDraw::Inside(look_.knobHit, p); }
     void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
               int value) override;
     void OnFocus(bool focused) override { focused_ = focused; }
-    int GetBarOrigin() override { return 5; }
-    int GetBarLength() override { return 167; }
+    int GetBarOrigin() override { return look_.barOrigin; }
+    int GetBarLength() override { return look_.barLength; }
 
     void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
     std::uint8_t GetAlpha() const { return alpha_; }
 
 private:
     const QelSDK::CTextuerImage* parts_;
+    ConfigSliderLook look_;
     bool focused_ = false;
     std::uint8_t alpha_ = 255;
 };
 
-// Text speed, auto-advance speed and window opacity.
-class ConfigPage2SliderListener : public QelSDK::SliderListener {
-public:
-    explicit ConfigPage2SliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
-    bool HitTestBar(QelSDK::GUIPOINT p) override;
-    bool HitTestKnob(QelSDK::GUIPOINT p) override;
-    void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
-              int value) override;
-    void OnFocus(bool focused) override { focused_ = focused; }
-    int GetBarOrigin() override { return 0; }
-    int GetBarLength() override { return 188; }
-
-private:
-    const QelSDK::CTextuerImage* parts_;
-    bool focused_ = false;
+// The three looks: the four volume sliders (the only ones the scene dims);
+// text speed, auto-advance speed and window opacity; the scroll of the font
+// list, a knob without a bar.
+inline constexpr ConfigSliderLook kConfigSoundSlider{
+    .barHit = {0, 0, 177, 17},
+    .knobHit = {-5, 0, 5, 14},
+    .barOrigin = 5,
+    .barLength = 167,
+    .bar = {230, 41, 407, 58},
+    .knob = {140, 72, 150, 87},
+    .focusedKnob = {454, 65, 476, 94},
+    .knobOriginX = 5,
+    .knobOriginY = 0,
+    .focusedOriginX = 11,
+    .focusedOriginY = 7,
+};
+inline constexpr ConfigSliderLook kConfigPage2Slider{
+    .barHit = {0, 0, 198, 21},
+    .knobHit = {0, 0, 10, 21},
+    .barOrigin = 0,
+    .barLength = 188,
+    .bar = {200, 69, 398, 90},
+    .knob = {171, 69, 181, 90},
+    .focusedKnob = {490, 69, 503, 90},
+    .knobOriginX = 0,
+    .knobOriginY = 0,
+    .focusedOriginX = 1,
+    .focusedOriginY = 0,
+};
+inline constexpr ConfigSliderLook kConfigFontSelectSlider{
+    .barHit = {0, 0, 14, 180},
+    .knobHit = {0, 0, 16, 16},
+    .barOrigin = 0,
+    .barLength = 164,
+    .bar = {0, 0, 0, 0},
+    .knob = {424, 41, 440, 56},
+    .focusedKnob = {424, 9, 440, 25},
+    .knobOriginX = 0,
+    .knobOriginY = 0,
+    .focusedOriginX = 0,
+    .focusedOriginY = 0,
 };
 
-// The scroll of the font list: a knob without a bar.
-class ConfigFontSelectSliderListener : public QelSDK::SliderListener {
+// A slider of one look, a type of its own so the scene tells them apart.
+template <const ConfigSliderLook& Look>
+class ConfigLookSliderListener : public ConfigSliderListener {
 public:
-    explicit ConfigFontSelectSliderListener(const QelSDK::CTextuerImage* parts) : parts_(parts) {}
-    bool HitTestBar(QelSDK::GUIPOINT p) override;
-    bool HitTestKnob(QelSDK::GUIPOINT p) override;
-    void Draw(QelSDK::GUIPOINT position, QelSDK::GUIPOINT knob, QelSDK::CRenderDevice* device,
-              int value) override;
-    void OnFocus(bool focused) override { focused_ = focused; }
-    int GetBarOrigin() override { return 0; }
-    int GetBarLength() override { return 164; }
-
-private:
-    const QelSDK::CTextuerImage* parts_;
-    bool focused_ = false;
+    explicit ConfigLookSliderListener(const QelSDK::CTextuerImage* parts)
+        : ConfigSliderListener(parts, Look) {}
 };
+
+using ConfigSoundSliderListener = ConfigLookSliderListener<kConfigSoundSlider>;
+using ConfigPage2SliderListener = ConfigLookSliderListener<kConfigPage2Slider>;
+using ConfigFontSelectSliderListener = ConfigLookSliderListener<kConfigFontSelectSlider>;

@@ -30,7 +30,8 @@ void CSceneLoad::Draw(QelSDK::CRenderDevice& device) {
 
 void CSceneLoadImpl::Init(int fromGame) {
     if (fromGame == 0) titlePicture_.Load(MenuPictures::kTittleBackground);
-    Create({kPartsFile, kBackgroundFile, SaveSlots::kSlotsPerPage + 1, kCommentBox, kYes, false});
+    Create({kPartsFile, kBackgroundFile, SaveSlots::kSlotsPerPage + 1, kCommentBox, kYes, false,
+            kDeleting});
     // The remembered page counts when it is one of the screen's; the
     // screen opens with nothing selected, so the first click selects.
     SelectPage(SaveSlots::ValidPage(app_->GetSystemData().GetSavePage()));
@@ -75,39 +76,12 @@ void CSceneLoadImpl::LoadSelected() {
     if (Exists(selected_)) Finish(1, Slot(selected_));
 }
 
-void CSceneLoadImpl::DeleteSlot() {
-    if (!Exists(selected_)) return;
-    app_->GetSaveFileIndex().Delete(Slot(selected_));
-    GetThumbListener(selected_).Clear();
-    box_.SetText(std::string());
-    SelectSlot(selected_);
-}
-
 void CSceneLoadImpl::Update() {
     if (output_) return;
-    switch (mode_) {
-        case kBrowse:
-            if (MenuFrame::IsBack(*app_)) {
-                Finish(0, -1);
-                MenuFrame::Play(*app_, MenuFrame::kCancel);
-                return;
-            }
-            gui_.Update();
-            break;
-        case kEditing:
-            gui_.Update();
-            break;
-        default:
-            if (MenuFrame::IsBack(*app_)) {
-                HideDialog();
-                mode_ = kBrowse;
-                MenuFrame::Play(*app_, MenuFrame::kCancel);
-                return;
-            }
-            dialogGui_.Update();
-            break;
-    }
+    UpdateScreen();
 }
+
+void CSceneLoadImpl::OnBack() { Finish(0, -1); }
 
 void CSceneLoadImpl::Draw(QelSDK::CRenderDevice& device) {
     if (titlePicture_.IsLoaded())
@@ -131,32 +105,8 @@ void CSceneLoadImpl::OnGUI(int id, int event) {
         MenuFrame::Play(*app_, MenuFrame::kConfirm);
         return;
     }
-    if (event != MenuFrame::kClicked) return;
-    switch (id) {
-        case kLoad:
-            LoadSelected();
-            MenuFrame::Play(*app_, MenuFrame::kConfirm);
-            break;
-        case kDelete:
-            if (!Exists(selected_)) return;
-            mode_ = kDeleting;
-            ShowDialog();
-            MenuFrame::Play(*app_, MenuFrame::kConfirm);
-            break;
-        case kYes: {
-            const int asked = mode_;
-            HideDialog();
-            mode_ = kBrowse;
-            if (asked == kDeleting) DeleteSlot();
-            MenuFrame::Play(*app_, MenuFrame::kConfirm);
-            break;
-        }
-        case kNo:
-            HideDialog();
-            mode_ = kBrowse;
-            MenuFrame::Play(*app_, MenuFrame::kConfirm);
-            break;
-        default:
-            break;
+    if (event == MenuFrame::kClicked && id == kLoad) {
+        LoadSelected();
+        MenuFrame::Play(*app_, MenuFrame::kConfirm);
     }
 }

@@ -10,13 +10,7 @@ constexpr int kColumns = 5, kRows = 4;
 
 int CSceneLoadImpl::Navigate(int current, int key) const {
     auto checked = [&](int id) { return GetPageCheck(id - kFirstPage).IsCheck(); };
-    auto skip = [&](int a, int b) { return checked(a) ? b : a; };
-    auto enabled = [&](int id) {
-        if (id < kFirstPage) return GetButton(id).IsEnable();
-        if (id < kFirstThumb) return GetPageCheck(id - kFirstPage).IsEnable();
-        if (id <= kQuickThumb) return GetThumb(id - kFirstThumb).IsEnable();
-        return box_.IsEnable();
-    };
+    auto enabled = [&](int id) { return IsPartEnabled(id); };
     auto thumb = [](int row, int column) { return kFirstThumb + row * kColumns + column; };
     // The row's enabled thumbnail nearest the column: the column and
     // leftwards first, then rightwards.
@@ -36,15 +30,7 @@ int CSceneLoadImpl::Navigate(int current, int key) const {
         if (key == kLeft && current > kLoad) next = current - 1;
         if (key == kRight && current < kComment) next = current + 1;
     } else if (current < kFirstThumb) {
-        const int id = current;
-        if (key == kLeft) {
-            if (id == 6) next = checked(5) ? kNone : 5;
-            if (id >= 7) next = skip(id - 1, id - 2);
-        }
-        if (key == kRight) {
-            if (id <= 12) next = skip(id + 1, id + 2);
-            if (id == 13) next = checked(14) ? kNone : 14;
-        }
+        next = PageMove(current, key);
         if (key == kDown)
             for (int t = kFirstThumb; t <= kQuickThumb && next == kNone; ++t)
                 if (enabled(t)) next = t;

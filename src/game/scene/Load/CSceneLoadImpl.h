@@ -31,8 +31,8 @@ public:
 
 private:
     void Finish(int type, int slot);
+    void OnBack() override;
     void LoadSelected();
-    void DeleteSlot();
 
     QelSDK::CTextuerImage titlePicture_;
     std::shared_ptr<CSceneLoadOutput> output_;

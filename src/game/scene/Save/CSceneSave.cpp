@@ -30,7 +30,8 @@ void CSceneSaveImpl::Init(const std::string& comment, int thumbnailNo) {
     // The story's text may hold line breaks; no comment keeps control bytes.
     comment_ = SaveSlots::CleanComment(comment);
     thumbnailNo_ = thumbnailNo;
-    Create({kPartsFile, kBackgroundFile, SaveSlots::kSlotsPerPage, kCommentBox, kYes, true});
+    Create({kPartsFile, kBackgroundFile, SaveSlots::kSlotsPerPage, kCommentBox, kYes, true,
+            kDeleting});
     CSaveFileIndex& saves = app_->GetSaveFileIndex();
     if (saves.IsExist(SaveSlots::kQuickSlot)) {
         std::string file;
@@ -76,38 +77,12 @@ void CSceneSaveImpl::SaveSlot() {
     ShowSelectedControls(Exists(selected_));
 }
 
-void CSceneSaveImpl::DeleteSlot() {
-    if (selected_ < 0) return;
-    app_->GetSaveFileIndex().Delete(Slot(selected_));
-    GetThumbListener(selected_).Clear();
-    box_.SetText(std::string());
-    SelectSlot(selected_);
-}
+void CSceneSaveImpl::Update() { UpdateScreen(); }
 
-void CSceneSaveImpl::Update() {
-    switch (mode_) {
-        case kBrowse:
-            if (MenuFrame::IsBack(*app_)) {
-                scene_->SetFinished(true);
-                MenuFrame::Play(*app_, MenuFrame::kCancel);
-                return;
-            }
-            gui_.Update();
-            break;
-        case kEditing:
-            // Esc reaches the comment box, which ends the editing.
-            gui_.Update();
-            break;
-        default:
-            if (MenuFrame::IsBack(*app_)) {
-                HideDialog();
-                mode_ = kBrowse;
-                MenuFrame::Play(*app_, MenuFrame::kCancel);
-                return;
-            }
-            dialogGui_.Update();
-            break;
-    }
+void CSceneSaveImpl::OnBack() { scene_->SetFinished(true); }
+
+void CSceneSaveImpl::OnDialogYes(int asked) {
+    if (asked == kOverwrite) SaveSlot();
 }
 
 void CSceneSaveImpl::Draw(QelSDK::CRenderDevice& device) {
@@ -135,33 +110,8 @@ void CSceneSaveImpl::OnGUI(int id, int event) {
         MenuFrame::Play(*app_, MenuFrame::kConfirm);
         return;
     }
-    if (event != MenuFrame::kClicked) return;
-    switch (id) {
-        case kSave:
-            SaveRequest();
-            MenuFrame::Play(*app_, MenuFrame::kConfirm);
-            break;
-        case kDelete:
-            if (!Exists(selected_)) return;
-            mode_ = kDeleting;
-            ShowDialog();
-            MenuFrame::Play(*app_, MenuFrame::kConfirm);
-            break;
-        case kYes: {
-            const int asked = mode_;
-            HideDialog();
-            mode_ = kBrowse;
-            if (asked == kOverwrite) SaveSlot();
-            if (asked == kDeleting) DeleteSlot();
-            MenuFrame::Play(*app_, MenuFrame::kConfirm);
-            break;
-        }
-        case kNo:
-            HideDialog();
-            mode_ = kBrowse;
-            MenuFrame::Play(*app_, MenuFrame::kConfirm);
-            break;
-        default:
-            break;
+    if (event == MenuFrame::kClicked && id == kSave) {
+        SaveRequest();
+        MenuFrame::Play(*app_, MenuFrame::kConfirm);
     }
 }

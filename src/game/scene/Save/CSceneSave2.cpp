@@ -10,12 +10,7 @@ int CSceneSaveImpl::Navigate(int current, int key) const {
     auto checked = [&](int id) { return GetPageCheck(id - kFirstPage).IsCheck(); };
     // a, or b when a is the checked page.
     auto skip = [&](int a, int b) { return checked(a) ? b : a; };
-    auto enabled = [&](int id) {
-        if (id < kFirstPage) return GetButton(id).IsEnable();
-        if (id < kFirstThumb) return GetPageCheck(id - kFirstPage).IsEnable();
-        if (id < kCommentBox) return GetThumb(id - kFirstThumb).IsEnable();
-        return box_.IsEnable();
-    };
+    auto enabled = [&](int id) { return IsPartEnabled(id); };
     const int buttonsUp = enabled(kComment) ? kCommentBox : 30;
     int next = kNone;
     if (current < 0) {
@@ -25,18 +20,10 @@ int CSceneSaveImpl::Navigate(int current, int key) const {
         if (key == kLeft && current > kSave) next = current - 1;
         if (key == kRight && current < kComment) next = current + 1;
     } else if (current < kFirstThumb) {
-        const int id = current;
-        if (key == kLeft) {
-            if (id == 6) next = checked(5) ? kNone : 5;
-            if (id >= 7) next = skip(id - 1, id - 2);
-        }
-        if (key == kRight) {
-            if (id <= 12) next = skip(id + 1, id + 2);
-            if (id == 13) next = checked(14) ? kNone : 14;
-        }
+        next = PageMove(current, key);
         if (key == kDown) {
             static constexpr int kBelow[10] = {15, 15, 16, 16, 17, 17, 17, 18, 18, 19};
-            next = kBelow[id - kFirstPage];
+            next = kBelow[current - kFirstPage];
         }
     } else if (current < kCommentBox) {
         const int i = current - kFirstThumb;

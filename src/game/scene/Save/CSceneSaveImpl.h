@@ -30,9 +30,10 @@ public:
     bool HasQuickThumb() const { return quickThumb_.IsLoaded(); }
 
 private:
+    void OnBack() override;
+    void OnDialogYes(int asked) override;
     void SaveRequest();
     void SaveSlot();
-    void DeleteSlot();
 
     std::string comment_;
     int thumbnailNo_ = -1;

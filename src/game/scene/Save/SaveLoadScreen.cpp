@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int kEditing = 1;
+constexpr int kBrowsing = 0, kEditing = 1;
+constexpr int kLeft = 37, kRight = 39;
+constexpr int kNone = -1;
 
 struct ButtonRow {
     int x, y;
@@ -98,6 +100,32 @@ void SaveLoadScreen::Create(const Config& config) {
     box_.SetEnable(false);
 }
 
+void SaveLoadScreen::UpdateScreen() {
+    switch (mode_) {
+        case kBrowsing:
+            if (MenuFrame::IsBack(*app_)) {
+                OnBack();
+                MenuFrame::Play(*app_, MenuFrame::kCancel);
+                return;
+            }
+            gui_.Update();
+            break;
+        case kEditing:
+            // Esc reaches the comment box, which ends the editing.
+            gui_.Update();
+            break;
+        default:
+            if (MenuFrame::IsBack(*app_)) {
+                HideDialog();
+                mode_ = kBrowsing;
+                MenuFrame::Play(*app_, MenuFrame::kCancel);
+                return;
+            }
+            dialogGui_.Update();
+            break;
+    }
+}
+
 void SaveLoadScreen::Leave() {
     CSystemData& data = app_->GetSystemData();
     data.SetSavePage(page_);
@@ -159,6 +187,14 @@ void SaveLoadScreen::ToggleProtect() {
     GetThumbListener(selected_).SetMark(flags);
 }
 
+void SaveLoadScreen::DeleteSelected() {
+    if (!Exists(selected_)) return;
+    app_->GetSaveFileIndex().Delete(Slot(selected_));
+    GetThumbListener(selected_).Clear();
+    box_.SetText(std::string());
+    SelectSlot(selected_);
+}
+
 void SaveLoadScreen::EnableBrowsing(bool enabled) {
     GetButton(kAction).SetEnable(enabled && (config_.emptyThumbsEnabled || Exists(selected_)));
     for (int p = 0; p < SaveSlots::kPageCount; ++p) GetPageCheck(p).SetEnable(enabled && p != page_);
@@ -178,7 +214,7 @@ void SaveLoadScreen::BeginEditing() {
 
 bool SaveLoadScreen::CommitEditing() {
     if (mode_ != kEditing) return false;
-    mode_ = 0;
+    mode_ = kBrowsing;
     if (Exists(selected_))
         app_->GetSaveFileIndex().SetComment(Slot(selected_),
                                             SaveSlots::CleanComment(box_.GetText()));
@@ -251,5 +287,53 @@ bool SaveLoadScreen::OnCommonGUI(int id, int event) {
         MenuFrame::Play(*app_, MenuFrame::kConfirm);
         return true;
     }
+    if (id == kDelete) {
+        if (!Exists(selected_)) return true;
+        mode_ = config_.deleteMode;
+        ShowDialog();
+        MenuFrame::Play(*app_, MenuFrame::kConfirm);
+        return true;
+    }
+    if (id == config_.yesId) {
+        const int asked = mode_;
+        HideDialog();
+        mode_ = kBrowsing;
+        if (asked == config_.deleteMode) {
+            DeleteSelected();
+        } else {
+            OnDialogYes(asked);
+        }
+        MenuFrame::Play(*app_, MenuFrame::kConfirm);
+        return true;
+    }
+    if (id == config_.yesId + 1) {
+        HideDialog();
+        mode_ = kBrowsing;
+        MenuFrame::Play(*app_, MenuFrame::kConfirm);
+        return true;
+    }
     return false;
+}
+
+bool SaveLoadScreen::IsPartEnabled(int id) const {
+    if (id < kFirstPage) return GetButton(id).IsEnable();
+    if (id < kFirstThumb) return GetPageCheck(id - kFirstPage).IsEnable();
+    if (id < kFirstThumb + config_.thumbCount) return GetThumb(id - kFirstThumb).IsEnable();
+    return box_.IsEnable();
+}
+
+int SaveLoadScreen::PageMove(int id, int key) const {
+    auto checked = [&](int page) { return GetPageCheck(page - kFirstPage).IsCheck(); };
+    // a, or b when a is the checked page.
+    auto skip = [&](int a, int b) { return checked(a) ? b : a; };
+    const int first = kFirstPage, last = kFirstThumb - 1;
+    if (key == kLeft) {
+        if (id == first + 1) return checked(first) ? kNone : first;
+        if (id >= first + 2) return skip(id - 1, id - 2);
+    }
+    if (key == kRight) {
+        if (id <= last - 2) return skip(id + 1, id + 2);
+        if (id == last - 1) return checked(last) ? kNone : last;
+    }
+    return kNone;
 }

@@ -10,7 +10,8 @@
 //   each frame: the screen's Update and Draw
 //
 // Selections are indexes on the page (0 to 19; on the load screen 20 is
-// the quick save), -1 for none.
+// the quick save), -1 for none. Mode 0 is browsing, 1 editing the comment,
+// any other a question in the yes/no dialog.
 
 #include <array>
 #include <memory>
@@ -44,6 +45,7 @@ public:
         int yesId;       // no is yesId + 1
         // Whether an empty slot's thumbnail can be clicked.
         bool emptyThumbsEnabled;
+        int deleteMode;  // the mode of the delete question
     };
 
     SaveLoadScreen(CApp* app, IScene* scene) : app_(app), scene_(scene) {}
@@ -75,6 +77,14 @@ public:
 
 protected:
     void Create(const Config& config);
+    // One frame of input by mode: browsing, back calls OnBack, else the
+    // main controls; editing, the main controls (Esc ends the editing);
+    // a question, back closes it, else the dialog's buttons.
+    void UpdateScreen();
+    // Back while browsing.
+    virtual void OnBack() = 0;
+    // Yes to a question other than the delete question.
+    virtual void OnDialogYes(int /*asked*/) {}
     // Ends the screen: remembers the page and the selection, pops the cursor.
     void Leave();
     bool Exists(int index) const;
@@ -84,6 +94,8 @@ protected:
     // used; the box shows its comment.
     void ShowSelectedControls(bool used);
     void ToggleProtect();
+    // Deletes the selected slot, when used, and shows it empty.
+    void DeleteSelected();
     void BeginEditing();
     // False when not editing.
     bool CommitEditing();
@@ -96,8 +108,14 @@ protected:
     void DrawScreen(QelSDK::CRenderDevice& device);
     // The dialog's panel with its question cell, then its buttons.
     void DrawDialog(QelSDK::CRenderDevice& device, const QelSDK::RECT& question);
-    // Events every screen answers alike; true when handled.
+    // Events every screen answers alike (focus, comment box, pages,
+    // protect, comment, delete and the dialog's buttons); true when handled.
     bool OnCommonGUI(int id, int event);
+    // Whether a part (button, page check, thumbnail or the box) is enabled.
+    bool IsPartEnabled(int id) const;
+    // The arrow-key move along the page checks from page check `id`, past
+    // the current page's; -1 for none (up and down are the screen's own).
+    int PageMove(int id, int key) const;
 
     CApp* app_;
     IScene* scene_;

@@ -1,16 +1,27 @@
 // Effect 034.
 #include "CLayerDrawEffect034.h"
 
-#include <cmath>
 #include <cstdint>
 
-#include "LayerEffectKeys.h"
-#include "QelSDK/Auxiliary/QelDebug.h"
-#include "QelSDK/Auxiliary/QelFastSinCos.h"
-#include "QelSDK/Auxiliary/QelRandom.h"
-#include "QelSDK/Graphic/QelVideoCardDriver.h"
-
 using namespace QelSDK;
+
+namespace {
+
+// A rectangle 100 units long along the direction and u wide, u from the
+// picture's proportions in whole percent; it lives 50 frames.
+LayerEffect::Streak MakeStreak(const LayerEffect::StreakSeed& k, int width, int height) {
+    const float u = static_cast<float>(std::int64_t{height} * 100 / width) * 0.3125f;
+    LayerEffect::Streak streak;
+    streak.p[0] = {k.x - k.s * u, k.y + k.c * u, k.z};
+    streak.p[1] = {k.x + 100 * k.c - k.s * u, k.y + k.c * u + 100 * k.s, k.z};
+    streak.p[2] = {k.x, k.y, k.z};
+    streak.p[3] = {k.x + 100 * k.c, k.y + 100 * k.s, k.z};
+    streak.velocity = {k.c * k.m, k.s * k.m, 0};
+    streak.life = 50;
+    return streak;
+}
+
+}  // namespace
 
 int CLayerDrawEffect034::Init(int preset) {
     Effect034Params p{{-400, 500, 400, 500, 0, 0}, 10000, 20000, {0, 0, 1}, 0, -90, -90, 0};
@@ -19,66 +30,13 @@ int CLayerDrawEffect034::Init(int preset) {
 }
 
 int CLayerDrawEffect034::Init(const Effect034Params& params) {
-    picture_.Load("adv\\effect\\034\\Parts01.png");
-    xMin_ = params.box[0];
-    yMin_ = params.box[1];
-    xMax_ = params.box[2];
-    yMax_ = params.box[3];
-    zMin_ = params.box[4];
-    zMax_ = params.box[5];
-    speedMin_ = params.speedMin;
-    speedMax_ = params.speedMax;
-    directionMin_ = params.directionMin;
-    directionMax_ = params.directionMax;
-    // Script ranges the wrong way round are reported once here and then
-    // used in order, so no spawn reports them again.
-    LayerEffect::OrderRange(xMin_, xMax_);
-    LayerEffect::OrderRange(yMin_, yMax_);
-    LayerEffect::OrderRange(zMin_, zMax_);
-    LayerEffect::OrderRange(speedMin_, speedMax_);
-    LayerEffect::OrderRange(directionMin_, directionMax_);
-    // A zero axis stays zero when normalised: it means no rotation.
-    axis_ = params.axis;
-    if (axis_.x != 0 || axis_.y != 0 || axis_.z != 0) D3DXVec3Normalize(&axis_, &params.axis);
-    angle_ = static_cast<float>(params.angleDegrees) * 0.017453292f;
-    rate_ = params.rate;
-    frame_ = 0;
-    capLogged_ = false;
-    streaks_.clear();
+    streaks_.Init(params);
     for (int i = 0; i < 20; ++i) Update();
     return 0;
 }
 
-bool CLayerDrawEffect034::Spawn() {
-    if (!picture_.IsLoaded() || picture_.GetWidth() <= 0) return true;
-    if (static_cast<int>(streaks_.size()) >= LayerEffect::kLiveItemCap) {
-        if (!capLogged_)
-            LogMessage(QEL_HERE, 0, SJIS("線が多すぎます %d"), LayerEffect::kLiveItemCap);
-        capLogged_ = true;
-        return false;
-    }
-    const float x = static_cast<float>(RandRange(xMin_, xMax_));
-    const float y = static_cast<float>(RandRange(yMin_, yMax_));
-    const float z = static_cast<float>(RandRange(zMin_, zMax_));
-    const float m = static_cast<float>(RandRange(speedMin_, speedMax_)) * 0.001f;
-    const float g = static_cast<float>(RandRange(directionMin_, directionMax_)) * 0.017453292f;
-    const float c = FastCos(g), s = FastSin(g);
-    const float u =
-        static_cast<float>(std::int64_t{picture_.GetHeight()} * 100 / picture_.GetWidth()) *
-        0.3125f;
-    Streak k;
-    k.p[0] = {x - s * u, y + c * u, z};
-    k.p[1] = {x + 100 * c - s * u, y + c * u + 100 * s, z};
-    k.p[2] = {x, y, z};
-    k.p[3] = {x + 100 * c, y + 100 * s, z};
-    k.velocity = {c * m, s * m, 0};
-    k.life = 50;
-    streaks_.push_back(k);
-    return true;
-}
-
 void CLayerDrawEffect034::Update() {
-    std::erase_if(streaks_, [](Streak& k) {
+    std::erase_if(streaks_.Streaks(), [](Streak& k) {
         if (k.life == 0) return true;
         for (D3DXVECTOR3& p : k.p)
             p = {p.x + k.velocity.x, p.y + k.velocity.y, p.z + k.velocity.z};
@@ -86,50 +44,12 @@ void CLayerDrawEffect034::Update() {
         k.velocity = {k.velocity.x * 1.1f, k.velocity.y * 1.1f, k.velocity.z * 1.1f};
         return false;
     });
-    if (rate_ > 0) {
-        for (int i = 0; i < rate_; ++i)
-            if (!Spawn()) break;  // full: the rest of this frame's would fail too
-    } else if (rate_ < 0 && frame_ % rate_ == 0) {
-        Spawn();
-    }
-    LayerEffect::CountFrame(frame_);
+    streaks_.SpawnByRate(&MakeStreak);
 }
 
 void CLayerDrawEffect034::Draw(CRenderDevice& device) {
-    const std::shared_ptr<IVideoCardDriver>& d = device.GetDriver();
-    if (!d || !device.IsDeviceReady() || streaks_.empty() || !picture_.HasTextuerBuffer()) return;
-    ITextuerBuffer* texture = picture_.GetTextuerBuffer().get();
-    const float tw = static_cast<float>(texture->GetWidth());
-    const float th = static_cast<float>(texture->GetHeight());
-    if (tw <= 0 || th <= 0) return;
-    const float U = static_cast<float>(picture_.GetWidth()) / tw;
-    const float V = static_cast<float>(picture_.GetHeight()) / th;
-    const std::uint32_t white = LayerEffect::WhiteArgb(255);
-    vertices_.clear();
-    vertices_.reserve(streaks_.size() * 6);
-    auto put = [&](const D3DXVECTOR3& p, float u, float v) {
-        vertices_.push_back({p.x, p.y, p.z, white, u, v});
-    };
-    for (const Streak& k : streaks_) {
-        put(k.p[0], 0, 0);
-        put(k.p[1], U, 0);
-        put(k.p[2], 0, V);
-        put(k.p[1], U, 0);
-        put(k.p[2], 0, V);
-        put(k.p[3], U, V);
-    }
-    D3DXMATRIX t, r;
-    D3DXMatrixTranslation(&t, 320, 240, 0);
-    d->SetTextuer(0, texture);
-    d->SetFVF(FVF_XYZ_DIFFUSE_TEX1);
-    d->SetWorldMatrix(0, &t);
-    if (axis_.x != 0 || axis_.y != 0 || axis_.z != 0) {
-        D3DXMatrixRotationAxis(&r, &axis_, angle_);
-    } else {
-        D3DXMatrixIdentity(&r);  // a zero axis: no rotation
-    }
-    d->MultiplyWorldMatrix(0, &r);
-    d->DrawPrimitiveUP(vertices_.data(), PRIMITIVETYPE_TRIANGLELIST,
-                       static_cast<int>(streaks_.size()) * 2,
-                       static_cast<int>(sizeof(VERTEX_XYZ_DIFFUSE_TEX1)));
+    // Turned about the axis, then moved to the screen's centre.
+    D3DXMATRIX centre;
+    D3DXMatrixTranslation(&centre, 320, 240, 0);
+    streaks_.Draw(device, &centre);
 }
