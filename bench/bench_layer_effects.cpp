@@ -61,8 +61,8 @@ bool EnterPictureFolder() {
         for (const char* prefix :
              {"adv/effect/kiri/", "adv/effect/004/", "adv/effect/005/", "adv/effect/015/",
               "adv/effect/024/", "adv/effect/028/", "adv/effect/034/", "adv/effect/038/",
-              "adv/effect/044/", "adv/effect/青", "adv/effect/黄", "adv/effect/汎用",
-              "adv/effect/071/", "adv/effect/054/"})
+              "adv/effect/044/", "adv/effect/052/", "adv/effect/青", "adv/effect/黄",
+              "adv/effect/汎用", "adv/effect/071/", "adv/effect/054/"})
             if (demo::SaveEffectPictures(prefix) != 0) return false;
         return demo::SaveBallMasks() == 0;
     }();
@@ -87,6 +87,7 @@ const Case kCases[] = {
     {34, {1}, 40},    // about 3000 streaks
     {38, {1}, 200},   // hundreds of placed balls
     {44, {0, 0}, 50}, // four spark systems
+    {52, {3}, 52},    // all six spark systems drawn, the most sparks alive
     {54, {}, 200},    // eyes, two rings, three sparks, glow and the blue light
     {71, {0}, 300},   // about 100 snowflakes in flight
     {71, {12}, 300},  // large, fast drops

@@ -152,6 +152,7 @@ inline std::string SlashPath(std::string path) {
 
 }  // namespace demo
 // Later effects' pictures, drawn with the helpers above.
+#include "DemoEffectPictures052.h"
 #include "DemoEffectPictures054.h"
 #include "DemoEffectPictures055.h"
 #include "DemoEffectPictures057.h"
@@ -353,6 +354,7 @@ inline std::vector<EffectPicture> EffectPictures() {
         std::vector<Cell> cells = PanelSheet();
         return CellPicture(512, 512, cells);
     });
+    AddEffectPictures052(e, add);
     AddEffectPictures054(e, add);
     AddEffectPictures055(e, add);
     AddEffectPictures057(e, add);

@@ -57,6 +57,7 @@
 #include "CLayerDrawEffect049.h"
 #include "CLayerDrawEffect050.h"
 #include "CLayerDrawEffect051.h"
+#include "CLayerDrawEffect052.h"
 #include "CLayerDrawEffect053.h"
 #include "CLayerDrawEffect054.h"
 #include "CLayerDrawEffect055.h"
@@ -402,6 +403,7 @@ constexpr EffectRow kRows[] = {
     {49, 0, false, false, &MakePlain<CLayerDrawEffect049>},
     {50, 0, false, false, &MakePlain<CLayerDrawEffect050>},
     {51, 0, false, false, &MakePlain<CLayerDrawEffect051>},
+    {52, 1, false, false, &MakeFirst<CLayerDrawEffect052>},
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
     {54, 0, false, false, &MakePlain<CLayerDrawEffect054>},
     {55, 0, false, false, &MakePlain<CLayerDrawEffect055>},
