@@ -62,8 +62,19 @@ bool EnterPictureFolder() {
              {"adv/effect/kiri/", "adv/effect/004/", "adv/effect/005/", "adv/effect/015/",
               "adv/effect/024/", "adv/effect/028/", "adv/effect/034/", "adv/effect/038/",
               "adv/effect/044/", "adv/effect/052/", "adv/effect/青", "adv/effect/黄",
-              "adv/effect/汎用", "adv/effect/071/", "adv/effect/054/"})
+              "adv/effect/汎用", "adv/effect/054/", "adv/effect/058/", "adv/effect/061/",
+              "adv/effect/071/"})
             if (demo::SaveEffectPictures(prefix) != 0) return false;
+        // 058 at its most: an opaque 640 x 480 character gives all 80 x 60
+        // pieces (the demo's figure stands on a transparent surround).
+        const demo::EffectPicture opaque{"adv/effect/058/chara.png", [] {
+                                             demo::Canvas c(640, 480);
+                                             for (int y = 0; y < 480; ++y)
+                                                 for (int x = 0; x < 640; ++x)
+                                                     c.Set(x, y, {200, 120, 80, 255});
+                                             return c;
+                                         }};
+        if (demo::SaveEffectPicture(opaque) != 0) return false;
         return demo::SaveBallMasks() == 0;
     }();
     return ready;
@@ -72,7 +83,8 @@ bool EnterPictureFolder() {
 struct Case {
     int effect;
     std::vector<int> arguments;
-    int busiest;  // the update count of the busiest frame
+    int busiest;            // the update count of the busiest frame
+    const char* what = "";  // told apart in the label
 };
 
 const Case kCases[] = {
@@ -89,6 +101,13 @@ const Case kCases[] = {
     {44, {0, 0}, 50}, // four spark systems
     {52, {3}, 52},    // all six spark systems drawn, the most sparks alive
     {54, {}, 200},    // eyes, two rings, three sparks, glow and the blue light
+    {58, {}, 150, "4800 pieces"},  // dissolving (an opaque 640 x 480 picture)
+    {61, {0}, 300, "preset 0"},    // 061's shower, as 071's presets
+    {61, {12}, 300, "preset 12"},
+    // Upward streaks never leave: about 6400 after 300 updates at 20 a
+    // frame, and the 20,000 cap at 100 a frame.
+    {62, {0, 0, 640, 480, 0, 0, 2000, 4000, 0, 1, 1, 20, 0, 180, 20}, 300, "rate 20"},
+    {62, {0, 0, 640, 480, 0, 0, 2000, 4000, 0, 1, 1, 20, 0, 180, 100}, 200, "rate 100"},
     {71, {0}, 300},   // about 100 snowflakes in flight
     {71, {12}, 300},  // large, fast drops
 };
@@ -198,7 +217,7 @@ void BM_LayerEffect(benchmark::State& state) {
     state.counters["ms_per_frame"] = effectTime * 1000.0 / n;
     state.counters["vs_fullscreen"] = fullTime > 0 ? effectTime / fullTime : 0;
     state.counters["update_us"] = updates > 0 ? updateTime * 1e6 / static_cast<double>(updates) : 0;
-    state.SetLabel("effect " + std::to_string(c.effect) +
+    state.SetLabel("effect " + std::to_string(c.effect) + (*c.what ? " " : "") + c.what +
                    (direct3d9 ? " on Direct3D 9" : " on software"));
 }
 

@@ -11,6 +11,7 @@
 
 #include "../../tools/DemoEffectPictures.h"
 #include "QelSDK/Auxiliary/QelRandom.h"
+#include "QelSDK/Auxiliary/QelText.h"
 #include "QelSDK/Graphic/DazeZivozad/QelVideoCardDriverFS.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
 #include "QelSDK/Graphic/QelCamera.h"
@@ -26,6 +27,8 @@
 #include "scene/adv/LayerEffect/CLayerDrawEffect004.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect018.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect054.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffect058.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffect063.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect070.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect073.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect074.h"
@@ -219,6 +222,61 @@ TEST_P(EffectPixels, Effect070_073_074_CoverTheScreen) {
         EXPECT_EQ(a.width * a.height - a.CountOther(magenta), 0) << frame;
         const Screen b = Draw(blink, magenta);
         EXPECT_EQ(b.width * b.height - b.CountOther(magenta), 0) << frame;
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// 058's character stands whole, bursts into pieces that fly off and fade,
+// and leaves nothing of itself on the background. The pieces are
+// pre-transformed vertices with two texture pairs, which the software
+// driver cannot convert: it reports the format on each piece draw and
+// shows none, so only the Direct3D 9 driver shows them dissolving.
+TEST_P(EffectPixels, Effect058_EndsInvisible) {
+    ASSERT_EQ(demo::SaveEffectPictures("adv/effect/058/"), 0);
+    const bool pieces = GetParam() == Driver::Direct3D9;
+    const std::uint32_t magenta = 0xFF00FF;
+    CLayerDrawEffect058 e;
+    ASSERT_EQ(e.Init(), 0);
+    ASSERT_FALSE(e.GetPieces().empty());
+    e.Update();
+    EXPECT_GT(Draw(e, magenta).CountOther(magenta), 10000);  // the standing figure
+    int update = 1;
+    for (; update < 150; ++update) e.Update();
+    ASSERT_EQ(e.GetState(), 1);
+    const int dissolving = Draw(e, magenta).CountOther(magenta);
+    if (pieces) {
+        EXPECT_GT(dissolving, 1000);
+    } else {
+        EXPECT_EQ(dissolving, 0);
+        EXPECT_NE(boxes.LastText().find(SJIS("この頂点フォーマットは座標変換できません")),
+                  std::string::npos);
+    }
+    for (; update < 600; ++update) {
+        e.Update();
+        if (update >= 300 && update % 20 == 0) {
+            EXPECT_EQ(Draw(e, magenta).CountOther(magenta), 0) << update;
+        }
+    }
+    EXPECT_EQ(e.GetState(), 2);
+    if (pieces) {
+        EXPECT_EQ(boxes.Count(), 0) << boxes.LastText();
+    }
+}
+
+// 063's noise window covers the whole game area on every frame at full
+// opacity: each pixel is one of the picture's greys.
+TEST_P(EffectPixels, Effect063_CoversTheScreen) {
+    ASSERT_EQ(demo::SaveEffectPictures("adv/effect/063/"), 0);
+    CLayerDrawEffect063 e;
+    ASSERT_EQ(e.Init(255, 255, 0), 0);
+    for (int frame = 0; frame < 6; ++frame) {
+        e.Update();
+        const Screen s = Draw(e, 0xFF00FF);
+        int other = 0;
+        for (std::uint32_t p : s.pixels)
+            other += Channel(p, 0) != Channel(p, 8) || Channel(p, 8) != Channel(p, 16);
+        EXPECT_EQ(other, 0) << "window " << e.GetWindowX() << ", " << e.GetWindowY();
+        EXPECT_GT(s.CountOther(0x000000), s.width * s.height / 2);  // noise, not black
     }
     EXPECT_EQ(boxes.Count(), 0);
 }
