@@ -47,7 +47,7 @@ void CopySpriteFiles() {
     namespace fs = std::filesystem;
     const fs::path from = fs::path(QEL_SOURCE_DIR) / "demo";
     std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(from / "adv" / "effect", ec)) {
+    for (const auto& entry : fs::recursive_directory_iterator(from / "adv", ec)) {
         if (!entry.is_regular_file()) continue;
         const fs::path to = fs::relative(entry.path(), from);
         fs::create_directories(to.parent_path(), ec);

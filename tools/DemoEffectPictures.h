@@ -154,6 +154,7 @@ inline std::string SlashPath(std::string path) {
 // Later effects' pictures, drawn with the helpers above.
 #include "DemoEffectPictures052.h"
 #include "DemoEffectPictures054.h"
+#include "DemoEffectPictures055.h"
 #include "DemoEffectPictures057.h"
 #include "DemoEffectPictures058.h"
 #include "DemoEffectPictures064.h"
@@ -355,6 +356,7 @@ inline std::vector<EffectPicture> EffectPictures() {
     });
     AddEffectPictures052(e, add);
     AddEffectPictures054(e, add);
+    AddEffectPictures055(e, add);
     AddEffectPictures057(e, add);
     AddEffectPictures058(e, add);
     AddEffectPictures064(e, add);

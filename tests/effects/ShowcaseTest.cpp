@@ -71,7 +71,7 @@ protected:
         }
         namespace fs = std::filesystem;
         const fs::path from = fs::path(QEL_SOURCE_DIR) / "demo";
-        for (const auto& entry : fs::recursive_directory_iterator(from / "adv" / "effect")) {
+        for (const auto& entry : fs::recursive_directory_iterator(from / "adv")) {
             if (!entry.is_regular_file()) continue;
             const fs::path to = dir.Path() / fs::relative(entry.path(), from);
             fs::create_directories(to.parent_path());
@@ -110,9 +110,9 @@ TEST(ShowcaseTable, HoldsARowPerEffectAndVariant) {
         {21, 1}, {22, 8}, {23, 1},  {24, 1},  {25, 1}, {26, 6}, {27, 1}, {28, 1}, {29, 2}, {30, 1},
         {31, 1}, {32, 1}, {33, 1},  {34, 3},  {35, 4}, {37, 2}, {38, 2}, {39, 1}, {40, 1}, {41, 1},
         {42, 1}, {43, 2}, {44, 10}, {45, 12}, {46, 1}, {47, 1}, {48, 2}, {49, 1}, {51, 1}, {52, 5},
-        {53, 1}, {54, 1}, {56, 1},  {57, 1},  {58, 1}, {59, 5}, {60, 3}, {61, 7}, {62, 1}, {63, 1},
-        {64, 2}, {65, 2}, {66, 2},  {67, 2},  {68, 1}, {69, 1}, {70, 1}, {71, 7}, {72, 1}, {73, 2},
-        {74, 2}, {75, 1}, {76, 2}};
+        {53, 1}, {54, 1}, {55, 1},  {56, 1},  {57, 1}, {58, 1}, {59, 5}, {60, 3}, {61, 7}, {62, 1},
+        {63, 1}, {64, 2}, {65, 2},  {66, 2},  {67, 2}, {68, 1}, {69, 1}, {70, 1}, {71, 7}, {72, 1},
+        {73, 2}, {74, 2}, {75, 1},  {76, 2}};
     EXPECT_EQ(variants, expected);
 }
 

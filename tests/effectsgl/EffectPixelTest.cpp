@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "scene/adv/LayerEffect/CLayerDrawEffect004.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect018.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect054.h"
+#include "scene/adv/LayerEffect/CLayerDrawEffect055.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect058.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect063.h"
 #include "scene/adv/LayerEffect/CLayerDrawEffect070.h"
@@ -278,6 +281,29 @@ TEST_P(EffectPixels, Effect063_CoversTheScreen) {
         EXPECT_EQ(other, 0) << "window " << e.GetWindowX() << ", " << e.GetWindowY();
         EXPECT_GT(s.CountOther(0x000000), s.width * s.height / 2);  // noise, not black
     }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// 055's beam, alone (its other pictures missing), leaves the charge point
+// to the right: a band about 174 pixels high from the centre to the right
+// edge, bright along its middle, and nothing left of the centre.
+TEST_P(EffectPixels, Effect055_BeamLeavesTheCentreRightwards) {
+    ASSERT_EQ(demo::SaveEffectPictures("adv/sprite/beam01"), 0);
+    std::ifstream in(std::string(QEL_SOURCE_DIR) + "/demo/adv/sprite/beam01.txt");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(text.empty());
+    dir.WriteFile("adv/sprite/beam01.txt", text);
+    CLayerDrawEffect055 e;
+    e.Init();
+    for (int i = 0; i < 300; ++i) e.Update();
+    const Screen s = Draw(e, 0x000000);
+    ASSERT_EQ(s.width, 640);
+    for (int x : {340, 480, 630}) EXPECT_GT(Channel(s.At(x, 240), 8), 200) << x;
+    for (int y : {120, 360}) EXPECT_EQ(s.At(480, y), 0u) << y;
+    int left = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 310; ++x) left += s.At(x, y) != 0;
+    EXPECT_EQ(left, 0);
     EXPECT_EQ(boxes.Count(), 0);
 }
 

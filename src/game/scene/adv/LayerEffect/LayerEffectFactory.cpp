@@ -60,6 +60,7 @@
 #include "CLayerDrawEffect052.h"
 #include "CLayerDrawEffect053.h"
 #include "CLayerDrawEffect054.h"
+#include "CLayerDrawEffect055.h"
 #include "CLayerDrawEffect056.h"
 #include "CLayerDrawEffect057.h"
 #include "CLayerDrawEffect058.h"
@@ -405,6 +406,7 @@ constexpr EffectRow kRows[] = {
     {52, 1, false, false, &MakeFirst<CLayerDrawEffect052>},
     {53, 0, false, false, &MakePlain<CLayerDrawEffect053>},
     {54, 0, false, false, &MakePlain<CLayerDrawEffect054>},
+    {55, 0, false, false, &MakePlain<CLayerDrawEffect055>},
     {56, 2, false, false, &Make056},
     {57, 0, false, false, &MakePlain<CLayerDrawEffect057>},
     {58, 0, true, false, &MakePlain<CLayerDrawEffect058>},
