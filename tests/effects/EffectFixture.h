@@ -87,6 +87,19 @@ protected:
         return out;
     }
 
+    // The files kept in demo/adv/ (sprite descriptions, 038's masks) below
+    // the folder, where the demo data tool packs them.
+    void CopyDemoAdvFiles() {
+        namespace fs = std::filesystem;
+        const fs::path from = fs::path(QEL_SOURCE_DIR) / "demo";
+        for (const auto& entry : fs::recursive_directory_iterator(from / "adv")) {
+            if (!entry.is_regular_file()) continue;
+            const fs::path to = dir.Path() / fs::relative(entry.path(), from);
+            fs::create_directories(to.parent_path());
+            fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+        }
+    }
+
     ScratchDir dir;
     MessageBoxAnswer boxes{7};  // IDNO: reports go on
     std::shared_ptr<RecordingDriver> driver = std::make_shared<RecordingDriver>();

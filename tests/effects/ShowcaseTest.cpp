@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 #include "../../tools/DemoEffectPictures.h"
@@ -69,14 +68,7 @@ protected:
                 continue;
             ASSERT_EQ(demo::SaveEffectPicture(picture), 0) << path;
         }
-        namespace fs = std::filesystem;
-        const fs::path from = fs::path(QEL_SOURCE_DIR) / "demo";
-        for (const auto& entry : fs::recursive_directory_iterator(from / "adv")) {
-            if (!entry.is_regular_file()) continue;
-            const fs::path to = dir.Path() / fs::relative(entry.path(), from);
-            fs::create_directories(to.parent_path());
-            fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-        }
+        CopyDemoAdvFiles();
     }
     template <class Host>
     std::vector<Drawn> Draw(Host& host) {

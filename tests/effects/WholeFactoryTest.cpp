@@ -3,7 +3,6 @@
 // restored replays to the first host's frame. 0, 36 and 77 are not made.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "../../tools/DemoEffectPictures.h"
@@ -39,14 +38,7 @@ protected:
     void WriteDemoData() {
         for (const demo::EffectPicture& picture : demo::EffectPictures())
             ASSERT_EQ(demo::SaveEffectPicture(picture), 0) << picture.path;
-        namespace fs = std::filesystem;
-        const fs::path from = fs::path(QEL_SOURCE_DIR) / "demo";
-        for (const auto& entry : fs::recursive_directory_iterator(from / "adv")) {
-            if (!entry.is_regular_file()) continue;
-            const fs::path to = dir.Path() / fs::relative(entry.path(), from);
-            fs::create_directories(to.parent_path());
-            fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
-        }
+        CopyDemoAdvFiles();
     }
 };
 
