@@ -7,7 +7,6 @@
 // follow (at most 300, else 60). At start-up the target makes a game folder
 // of its own with the demo's effect pictures and sprite files, so the
 // effects draw what they load.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "../tools/DemoEffectPictures.h"
+#include "FuzzGameFolder.h"
 #include "FuzzQuiet.h"
 #include "QelSDK/Auxiliary/QelDataFileParser.h"
 #include "QelSDK/Auxiliary/QelRandom.h"
@@ -28,13 +28,6 @@
 #include "scene/adv/CLayerDrawEffect.h"
 
 namespace {
-
-std::string g_folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_folder, ec);
-}
 
 struct World {
     std::shared_ptr<qeltest::RecordingDriver> driver = std::make_shared<qeltest::RecordingDriver>();
@@ -57,11 +50,7 @@ void CopySpriteFiles() {
 
 World* MakeWorld() {
     QuietDiagnostics();
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-effect-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    std::filesystem::current_path(pattern);
-    g_folder = pattern;
-    std::atexit(RemoveFolder);
+    EnterFuzzGameFolder();
     QelSDK::SetImageFileFactory(std::make_shared<QelSDK::CImageFileFactory>());
     if (demo::SaveEffectPictures() != 0) std::abort();
     CopySpriteFiles();

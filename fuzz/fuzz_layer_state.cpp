@@ -3,7 +3,6 @@
 // frames and draw them over a driver that draws nowhere, without a crash,
 // an overrun, a hang or an unbounded allocation. The target works in a
 // game folder of its own with one picture the seeds name.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "../tests/common/ImageFixtures.h"
+#include "FuzzGameFolder.h"
 #include "FuzzQuiet.h"
 #include "QelSDK/Auxiliary/QelDataFileParser.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
@@ -23,13 +23,6 @@
 
 namespace {
 
-std::string g_folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_folder, ec);
-}
-
 struct World {
     std::shared_ptr<qeltest::RecordingDriver> driver = std::make_shared<qeltest::RecordingDriver>();
     QelSDK::CRenderDevice device;
@@ -37,11 +30,7 @@ struct World {
 
 World* MakeWorld() {
     QuietDiagnostics();
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-layer-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    std::filesystem::current_path(pattern);
-    g_folder = pattern;
-    std::atexit(RemoveFolder);
+    EnterFuzzGameFolder();
     qeltest::image::BmpRecipe recipe;
     recipe.width = 64;
     recipe.height = 32;

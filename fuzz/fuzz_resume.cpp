@@ -4,7 +4,6 @@
 // driver without a crash, an overrun, a hang or an unbounded allocation.
 // The scene has its four windows, players without a sound device and a
 // game folder of its own with a fixture script and one picture.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 
 #include "../tests/common/ImageFixtures.h"
 #include "CSystemData.h"
+#include "FuzzGameFolder.h"
 #include "FuzzQuiet.h"
 #include "QelSDK/Graphic/DazeZivozad/QelVideoCardDriverFS.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
@@ -32,13 +32,6 @@
 #include "scene/adv/CTextWindow.h"
 
 namespace {
-
-std::string g_folder;
-
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_folder, ec);
-}
 
 void Write(const std::string& path, const std::string& bytes) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -59,11 +52,7 @@ World* MakeWorld() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     QuietDiagnostics();
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-resume-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    std::filesystem::current_path(pattern);
-    g_folder = pattern;
-    std::atexit(RemoveFolder);
+    EnterFuzzGameFolder();
     // Script 16, the one the seeds name: text, waits, a choice.
     Write("script/script016.txt",
           "<Calc 60, 1>abc<LW>def<PW><Wait 3><MenuStart><MenuAdd 1, a><MenuAdd 2, b><MenuEnd>"

@@ -5,7 +5,6 @@
 // folder of its own with the pictures its seeds name, and publishes a
 // recording video-card driver and the image-file factory, as the render
 // device does.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +16,7 @@
 
 #include "../tests/common/ImageFixtures.h"
 #include "../tools/DemoPictures.h"
+#include "FuzzGameFolder.h"
 #include "FuzzQuiet.h"
 #include "QelSDK/Graphic/ImageFile/QelImageFileFactory.h"
 #include "QelSDK/Graphic/QelRenderDevice.h"
@@ -26,14 +26,6 @@
 
 namespace {
 
-std::string g_folder;
-
-// The folder goes with the process.
-void RemoveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_folder, ec);
-}
-
 struct World {
     std::shared_ptr<qeltest::RecordingDriver> driver = std::make_shared<qeltest::RecordingDriver>();
     QelSDK::CRenderDevice device;
@@ -41,11 +33,7 @@ struct World {
 
 World* MakeWorld() {
     QuietDiagnostics();
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-sprite-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    std::filesystem::current_path(pattern);
-    g_folder = pattern;
-    std::atexit(RemoveFolder);
+    EnterFuzzGameFolder();
     std::filesystem::create_directories("system");
     qeltest::image::BmpRecipe recipe;
     recipe.width = 64;

@@ -4,20 +4,7 @@
 
 #include "LayerEffectFireScene.h"
 
-class CLayerDrawEffect065 : public CLayerDrawEffectBase {
-public:
-    int Init(int mode) {
-        static constexpr LayerEffect::FireSceneLayout kLayout{"adv\\effect\\065\\", 40, 7.0f, 384,
-                                                              380, 3.0f};
-        scene_.Init(kLayout, mode);
-        return 0;
-    }
-    void Update() override { scene_.Update(); }
-    void Draw(QelSDK::CRenderDevice& device) override { scene_.Draw(device); }
-    bool IsEnd() override { return false; }
+inline constexpr LayerEffect::FireSceneLayout kEffect065Layout{
+    "adv\\effect\\065\\", 40, 7.0f, 384, 380, 3.0f};
 
-    const LayerEffect::CFireScene& GetScene() const { return scene_; }
-
-private:
-    LayerEffect::CFireScene scene_;
-};
+class CLayerDrawEffect065 : public LayerEffect::CFireSceneEffect<kEffect065Layout> {};

@@ -4,20 +4,7 @@
 
 #include "LayerEffectFireScene.h"
 
-class CLayerDrawEffect066 : public CLayerDrawEffectBase {
-public:
-    int Init(int mode) {
-        static constexpr LayerEffect::FireSceneLayout kLayout{"adv\\effect\\066\\", 40, 7.0f, 298,
-                                                              320, 3.5f};
-        scene_.Init(kLayout, mode);
-        return 0;
-    }
-    void Update() override { scene_.Update(); }
-    void Draw(QelSDK::CRenderDevice& device) override { scene_.Draw(device); }
-    bool IsEnd() override { return false; }
+inline constexpr LayerEffect::FireSceneLayout kEffect066Layout{
+    "adv\\effect\\066\\", 40, 7.0f, 298, 320, 3.5f};
 
-    const LayerEffect::CFireScene& GetScene() const { return scene_; }
-
-private:
-    LayerEffect::CFireScene scene_;
-};
+class CLayerDrawEffect066 : public LayerEffect::CFireSceneEffect<kEffect066Layout> {};

@@ -4,20 +4,7 @@
 
 #include "LayerEffectFireScene.h"
 
-class CLayerDrawEffect067 : public CLayerDrawEffectBase {
-public:
-    int Init(int mode) {
-        static constexpr LayerEffect::FireSceneLayout kLayout{"adv\\effect\\067\\", 0, 7.2f, 384,
-                                                              320, 3.5f};
-        scene_.Init(kLayout, mode);
-        return 0;
-    }
-    void Update() override { scene_.Update(); }
-    void Draw(QelSDK::CRenderDevice& device) override { scene_.Draw(device); }
-    bool IsEnd() override { return false; }
+inline constexpr LayerEffect::FireSceneLayout kEffect067Layout{
+    "adv\\effect\\067\\", 0, 7.2f, 384, 320, 3.5f};
 
-    const LayerEffect::CFireScene& GetScene() const { return scene_; }
-
-private:
-    LayerEffect::CFireScene scene_;
-};
+class CLayerDrawEffect067 : public LayerEffect::CFireSceneEffect<kEffect067Layout> {};

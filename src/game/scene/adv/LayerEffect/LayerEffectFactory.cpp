@@ -159,8 +159,7 @@ std::shared_ptr<CLayerDrawEffectBase> Make015(const CDataTag& args) {
 // A point of three floats: (a0, a1, 0).
 std::shared_ptr<CLayerDrawEffectBase> Make056(const CDataTag& args) {
     auto e = New<CLayerDrawEffect056>();
-    if (e)
-        e->Init({static_cast<float>(A(args, 0)), static_cast<float>(A(args, 1)), 0.0f});
+    if (e) e->Init({static_cast<float>(A(args, 0)), static_cast<float>(A(args, 1)), 0.0f});
     return e;
 }
 
@@ -195,6 +194,20 @@ std::shared_ptr<CLayerDrawEffectBase> Make026(const CDataTag& args) {
     return e;
 }
 
+// The fifteen values of a streak field (034, 062): box, speed range,
+// axis, angle, direction range and rate.
+LayerEffect::StreakParams StreakArgs(const CDataTag& args) {
+    return {{A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4), A(args, 5)},
+            A(args, 6),
+            A(args, 7),
+            {static_cast<float>(A(args, 8)), static_cast<float>(A(args, 9)),
+             static_cast<float>(A(args, 10))},
+            A(args, 11),
+            A(args, 12),
+            A(args, 13),
+            A(args, 14)};
+}
+
 // Exactly one value: a preset; otherwise the fifteen values (the row
 // checked there are fifteen).
 std::shared_ptr<CLayerDrawEffectBase> Make034(const CDataTag& args) {
@@ -204,16 +217,7 @@ std::shared_ptr<CLayerDrawEffectBase> Make034(const CDataTag& args) {
         e->Init(A(args, 0));
         return e;
     }
-    Effect034Params p{{A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4), A(args, 5)},
-                      A(args, 6),
-                      A(args, 7),
-                      {static_cast<float>(A(args, 8)), static_cast<float>(A(args, 9)),
-                       static_cast<float>(A(args, 10))},
-                      A(args, 11),
-                      A(args, 12),
-                      A(args, 13),
-                      A(args, 14)};
-    e->Init(p);
+    e->Init(StreakArgs(args));
     return e;
 }
 
@@ -247,16 +251,7 @@ std::shared_ptr<CLayerDrawEffectBase> Make060(const CDataTag& args) {
 std::shared_ptr<CLayerDrawEffectBase> Make062(const CDataTag& args) {
     auto e = New<CLayerDrawEffect062>();
     if (!e) return e;
-    const Effect062Params p{{A(args, 0), A(args, 1), A(args, 2), A(args, 3), A(args, 4), A(args, 5)},
-                            A(args, 6),
-                            A(args, 7),
-                            {static_cast<float>(A(args, 8)), static_cast<float>(A(args, 9)),
-                             static_cast<float>(A(args, 10))},
-                            A(args, 11),
-                            A(args, 12),
-                            A(args, 13),
-                            A(args, 14)};
-    e->Init(p);
+    e->Init(StreakArgs(args));
     return e;
 }
 

@@ -44,4 +44,22 @@ private:
     int mode_ = -1;
 };
 
+// An effect that is nothing but a fire scene of one layout (064 to 067).
+template <const FireSceneLayout& kLayout>
+class CFireSceneEffect : public CLayerDrawEffectBase {
+public:
+    int Init(int mode) {
+        scene_.Init(kLayout, mode);
+        return 0;
+    }
+    void Update() override { scene_.Update(); }
+    void Draw(QelSDK::CRenderDevice& device) override { scene_.Draw(device); }
+    bool IsEnd() override { return false; }
+
+    const CFireScene& GetScene() const { return scene_; }
+
+private:
+    CFireScene scene_;
+};
+
 }  // namespace LayerEffect
