@@ -112,7 +112,7 @@ TEST_F(Effect06x, PercentOpacities) {
     const struct {
         std::initializer_list<int> args;
         int alpha;
-    } cases[] = {{{0}, 255}, {{0, 100}, 255}, {{0, 50}, 127},
+    } cases[] = {{{0}, 255},      {{0, 100}, 255}, {{0, 50}, 127},
                  {{0, 101}, 255}, {{1, 650}, 255}, {{0, -5}, 0}};
     for (const auto& c : cases) EXPECT_EQ(FirstAlpha(60, c.args), c.alpha);
     // 061's thirteenth value, on a particle already faded in.
@@ -204,9 +204,8 @@ struct PresetCase {
 
 TEST_F(Effect061, Presets) {
     WritePictures();
-    const PresetCase cases[] = {{0, 0, 200, 255},       {1, 300, 500, 255},
-                                {2, -200, -200, 255},   {10, 200, 200, 102},
-                                {11, 0, 0, 204},        {12, 0, 0, 255}};
+    const PresetCase cases[] = {{0, 0, 200, 255},    {1, 300, 500, 255}, {2, -200, -200, 255},
+                                {10, 200, 200, 102}, {11, 0, 0, 204},    {12, 0, 0, 255}};
     for (const PresetCase& c : cases) {
         CLayerDrawEffect061 e;
         e.Init(c.preset);
@@ -389,13 +388,21 @@ TEST_F(Effect062, NoStreaksWithoutThePicture) {
     EXPECT_TRUE(Frame(bare).empty());
 }
 
+// Without the picture no streak is added: a huge rate must not loop
+// through every try of Init's twenty updates.
+TEST_F(Effect062, NoPictureAtAHugeRateEndsAtOnce) {
+    CLayerDrawEffect062 bare;
+    bare.Init(Streaks(INT_MAX, 90));
+    bare.Update();
+    EXPECT_TRUE(bare.GetStreaks().empty());
+}
+
 TEST_F(Effect062, Restore) {
     WritePictures();
-    EXPECT_EQ(qeltest::ExpectRestoredFrame(*driver, device, 62,
-                                           {0, 0, 640, 480, 0, 0, 2000, 4000, 0, 1, 1, 20, 0,
-                                            180, 3},
-                                           25),
-              1u);
+    EXPECT_EQ(
+        qeltest::ExpectRestoredFrame(
+            *driver, device, 62, {0, 0, 640, 480, 0, 0, 2000, 4000, 0, 1, 1, 20, 0, 180, 3}, 25),
+        1u);
 }
 
 struct FadeCase {
@@ -409,10 +416,17 @@ struct FadeCase {
 TEST_F(Effect063, OpacityFades) {
     WritePictures();
     const FadeCase cases[] = {
-        {{}, 1, 255},          {{80}, 1, 80},           {{10, 200}, 1, 200},
-        {{0, 255, 256}, 128, 127}, {{0, 255, 256}, 255, 254}, {{0, 255, 256}, 256, 255},
-        {{0, 250, 1000}, 500, 125}, {{0, 250, 1000}, 999, 249}, {{0, 250, 1000}, 1000, 250},
-        {{0, 200, -5}, 1, 200},  {{300, 20, 0}, 1, 20},
+        {{}, 1, 255},
+        {{80}, 1, 80},
+        {{10, 200}, 1, 200},
+        {{0, 255, 256}, 128, 127},
+        {{0, 255, 256}, 255, 254},
+        {{0, 255, 256}, 256, 255},
+        {{0, 250, 1000}, 500, 125},
+        {{0, 250, 1000}, 999, 249},
+        {{0, 250, 1000}, 1000, 250},
+        {{0, 200, -5}, 1, 200},
+        {{300, 20, 0}, 1, 20},
     };
     for (const FadeCase& c : cases) {
         auto e = Make(63, c.args);

@@ -153,6 +153,18 @@ TEST_F(Effect071, LiveParticlesCapped) {
     EXPECT_EQ(log.Count(SJIS("パーティクルが多すぎます")), 2);  // once each for big and old
 }
 
+// Particles born below the lower edge are dropped at once: a huge rate
+// never fills the list, yet a frame's tries stop at the cap.
+TEST_F(Effect071, HugeRateBornOutsideTheBoxEndsTheFrame) {
+    Picture();
+    ShowerParams p = Box(INT_MAX);
+    p.startY = -200000;  // below lowerY
+    CLayerDrawEffect071 e;
+    e.Init(p);
+    for (int i = 0; i < 3; ++i) e.Update();
+    EXPECT_TRUE(e.GetShower().GetParticles().empty());
+}
+
 TEST_F(Effect071, MissingPictureDrawsNothing) {
     CLayerDrawEffect071 e;
     e.InitPreset(0);

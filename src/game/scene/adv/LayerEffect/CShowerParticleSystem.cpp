@@ -63,8 +63,7 @@ void CShowerParticleSystem::Init(const ShowerParams& params) {
     const std::int64_t step = -static_cast<std::int64_t>(params_.rate);
     const std::int64_t count = (w - 1) / step + 1;  // ages above 0
     const std::int64_t first = std::max<std::int64_t>(0, count - kLiveItemCap);
-    if (first > 0)
-        LogMessage(QEL_HERE, 0, SJIS("パーティクルが多すぎます %d"), kLiveItemCap);
+    if (first > 0) LogMessage(QEL_HERE, 0, SJIS("パーティクルが多すぎます %d"), kLiveItemCap);
     for (std::int64_t k = first; k < count; ++k) Make(static_cast<int>(w - k * step));
 }
 
@@ -115,8 +114,8 @@ void CShowerParticleSystem::Update() {
         } else if (q.state == 1) {
             bool leaves = false;
             if (p.mode == 0)
-                leaves = p.angle > 0 ? q.position.y > 1000
-                                     : q.position.y < static_cast<float>(p.lowerY);
+                leaves =
+                    p.angle > 0 ? q.position.y > 1000 : q.position.y < static_cast<float>(p.lowerY);
             else
                 leaves = q.position.z <= static_cast<float>(p.zMin) ||
                          q.position.z >= static_cast<float>(p.zMax);
@@ -131,7 +130,10 @@ void CShowerParticleSystem::Update() {
         return false;
     });
     if (p.rate > 0) {
-        for (int i = 0; i < p.rate; ++i)
+        // Particles born outside the box are dropped and never fill the
+        // list: the tries of a frame stop at the cap too.
+        const int tries = std::min(p.rate, kLiveItemCap);
+        for (int i = 0; i < tries; ++i)
             if (!Make(0) || static_cast<int>(particles_.size()) >= kLiveItemCap) break;
     } else if (p.rate < 0 && frame_ % p.rate == 0) {
         Make(0);

@@ -1,6 +1,7 @@
 // The streak field of effects 034 and 062.
 #include "LayerEffectStreaks.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -79,7 +80,10 @@ bool CStreakField::Spawn(MakeStreak make) {
 
 void CStreakField::SpawnByRate(MakeStreak make) {
     if (rate_ > 0) {
-        for (int i = 0; i < rate_; ++i)
+        // No more than the cap a frame: without the picture no spawn fills
+        // the list, and a huge rate would loop for ever.
+        const int tries = std::min(rate_, kLiveItemCap);
+        for (int i = 0; i < tries; ++i)
             if (!Spawn(make)) break;  // full: the rest of this frame's would fail too
     } else if (rate_ < 0 && frame_ % rate_ == 0) {
         Spawn(make);
