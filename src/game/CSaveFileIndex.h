@@ -14,7 +14,7 @@
 // One slot of the save index.
 struct SaveIndexEntry {
     int episode = 0;
-    int flags = 0;  // bit 0: protected against overwriting and deleting
+    int flags = 0;  // bit 0: the protect mark (shown; overwrite and delete still ask)
     std::string date;
     std::string comment;
     // -1: the slot has its own thumbnail and resume files; 0 to 7: a cell

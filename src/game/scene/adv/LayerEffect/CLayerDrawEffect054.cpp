@@ -47,7 +47,7 @@ int CLayerDrawEffect054::EyeCell(int counter, int start) {
 void CLayerDrawEffect054::Init() {
     parts_.Load("adv\\effect\\054\\Parts01.png");
     blue_.Load(SJIS("adv\\effect\\汎用青Oグラデ.png"));
-    driftX_ = driftY_ = driftZ_ = 0;
+    drift_.Clear();
     frame_ = 0;
     using LayerEffect::SetKeys;
     SetKeys(background_, {{79, 0}, {79, 46}, {255, 70}});
@@ -79,12 +79,11 @@ void CLayerDrawEffect054::Update() {
         t->Step();
     if (frame_ < 150) {
         // A slow walk: each step -1, 0 or 1.
-        driftX_ += static_cast<float>(RandRange(-1, 2));
-        driftY_ += static_cast<float>(RandRange(-1, 2));
+        drift_.x += static_cast<float>(RandRange(-1, 2));
+        drift_.y += static_cast<float>(RandRange(-1, 2));
     } else {
         // The shaking after the blackout.
-        driftX_ = static_cast<float>(RandRange(-10, 10));
-        driftY_ = static_cast<float>(RandRange(-15, 15));
+        drift_.Roll(10, 15);
     }
     LayerEffect::CountFrame(frame_);
 }
@@ -93,14 +92,14 @@ void CLayerDrawEffect054::DrawEye(CRenderDevice& device, const CByteKeyTrack& al
                                   int start) const {
     if (frame_ < start || alpha.IsEnd()) return;
     const float s = sizeB_.GetValue() * 2.2f;
-    device.DrawTexture3DScale({driftX_ + 320, driftY_ + 70, driftZ_}, parts_,
-                              kEyes[EyeCell(frame_, start)], {s, s}, {35, 35, 0}, alpha.GetValue());
+    device.DrawTexture3DScale(drift_.At(320, 70), parts_, kEyes[EyeCell(frame_, start)], {s, s},
+                              {35, 35, 0}, alpha.GetValue());
 }
 
 void CLayerDrawEffect054::Draw(CRenderDevice& device) {
     const int c = frame_;
     if (c == 150 || c == 151) return;  // the blackout
-    const float x = driftX_, y = driftY_, z = driftZ_;
+    const float x = drift_.x, y = drift_.y, z = drift_.z;
     if (parts_.IsLoaded()) {
         device.DrawTexture3DScale({x + 320, y + 240, z}, parts_, RECT{0, 0, 160, 120},
                                   {4.411f, 4.411f}, {80, 60, 0}, background_.GetValue());

@@ -6,6 +6,7 @@
 
 #include "CKeyTrack.h"
 #include "CLayerDrawEffectBase.h"
+#include "LayerEffectKeys.h"
 
 class CLayerDrawEffect054 : public CLayerDrawEffectBase {
 public:
@@ -15,8 +16,8 @@ public:
     bool IsEnd() override { return false; }
 
     int Counter() const { return frame_; }
-    float DriftX() const { return driftX_; }
-    float DriftY() const { return driftY_; }
+    float DriftX() const { return drift_.x; }
+    float DriftY() const { return drift_.y; }
     // The eye cell drawn for an eye that opened on `start` (174 or 178),
     // held to the table's last cell while the eye's fade still runs.
     static int EyeCell(int counter, int start);
@@ -29,6 +30,6 @@ private:
         glow_, flash_, blueAlpha_;
     CFloatKeyTrack sizeA_, sizeB_, ring1Size_, ring2Rise_, ring2Size_, ring3Rise_, ring3Size_,
         ring4Size_;
-    float driftX_ = 0, driftY_ = 0, driftZ_ = 0;
+    LayerEffect::Shake drift_;  // z stays 0
     int frame_ = 0;
 };
