@@ -5,13 +5,16 @@
 
 #include <string>
 
+#include "CSaveFileIndex.h"
+
 namespace SaveSlots {
 
 inline constexpr int kPageCount = 10;
 inline constexpr int kSlotsPerPage = 20;
+static_assert(kPageCount * kSlotsPerPage == CSaveFileIndex::kSlotCount);
 // The load screen's thumbnail index 20 stands for the quick save.
 inline constexpr int kQuickIndex = 20;
-inline constexpr int kQuickSlot = 999;
+inline constexpr int kQuickSlot = CSaveFileIndex::kQuickSaveSlot;
 // The comment box holds at most this many bytes.
 inline constexpr int kCommentBytes = 62;
 

@@ -7,12 +7,10 @@ constexpr QelSDK::RECT kEmptyFrame{416, 88, 501, 151};
 constexpr QelSDK::RECT kCheckedFrame{408, 160, 509, 239};
 constexpr QelSDK::RECT kProtectMark{413, 5, 504, 74};
 constexpr QelSDK::RECT kCells[ThumbnailListener::kCellCount] = {
-    {0, 0, 85, 64},  {0, 70, 85, 134},  {0, 140, 85, 204},
+    {0, 0, 85, 64},   {0, 70, 85, 134},   {0, 140, 85, 204},
     {90, 0, 175, 64}, {90, 70, 175, 134}, {90, 140, 175, 204},
 };
 }  // namespace
-
-QelSDK::RECT ThumbnailListener::CellOf(int n) { return kCells[n]; }
 
 void ThumbnailListener::SetOwnPicture(const std::string& path) {
     // Released first: the picture cache would otherwise hand back the
@@ -49,8 +47,8 @@ void ThumbnailListener::Draw(QelSDK::GUIPOINT position, QelSDK::CRenderDevice* d
     // A used slot whose picture is missing, or whose number has no cell,
     // shows the empty frame.
     const bool own = hasPicture_ && thumbnailNo_ == -1 && picture_.IsLoaded();
-    const bool cell = hasPicture_ && thumbnailNo_ >= 0 && thumbnailNo_ < kCellCount &&
-                      picture_.IsLoaded();
+    const bool cell =
+        hasPicture_ && thumbnailNo_ >= 0 && thumbnailNo_ < kCellCount && picture_.IsLoaded();
     if (own) {
         device->DrawTexture({x, y}, picture_, QelSDK::RECT{0, 0, kWidth, kHeight}, none, alpha);
     } else if (cell) {

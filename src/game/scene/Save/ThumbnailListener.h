@@ -44,9 +44,6 @@ public:
     void OnEnable(bool enabled, bool) override { enabled_ = enabled; }
     void Draw(QelSDK::GUIPOINT position, QelSDK::CRenderDevice* device, bool checked) override;
 
-    // The scenario thumbnail cell of a number (0 to 5).
-    static QelSDK::RECT CellOf(int n);
-
 private:
     QelSDK::CTextuerImage parts_;
     QelSDK::CTextuerImage picture_;

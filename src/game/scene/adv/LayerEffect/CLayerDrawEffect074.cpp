@@ -31,5 +31,5 @@ void CLayerDrawEffect074::Draw(CRenderDevice& device) {
         device.DrawTexture3DScale({320, 240, 0}, a_, cell, {1.375f, 1.1f}, {256, 240, 0}, 255);
     if (b_.IsLoaded())
         device.DrawTexture3DScale({320, 240, 0}, b_, cell, {1.375f, 1.1f}, {256, 240, 0},
-                                  kBlink[counter_ % 10]);
+                                  GetBlinkAlpha());
 }
