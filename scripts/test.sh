@@ -14,6 +14,17 @@ scripts/setup.sh
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 
+# Runs CTest in a build folder; on a failure it prints the failed tests' output
+# once more at the end, where a log's tail shows it.
+run_tests() {
+  local dir=$1
+  (cd "$dir" && ctest --output-on-failure -j"$JOBS") && return 0
+  echo "== output of the failed tests"
+  awk '/^[0-9]+\/[0-9]+ Testing: /{block=""} {block=block $0 "\n"} /^Test Failed/{printf "%s", block}' \
+    "$dir/Testing/Temporary/LastTest.log" | grep -v '^\[ *\(RUN\|OK\) *\]' | tail -n 200
+  return 1
+}
+
 run_build() {
   local dir=$1
   shift
@@ -23,14 +34,13 @@ run_build() {
 
 echo "== release build"
 run_build build -DCMAKE_BUILD_TYPE=Release
-(cd build && ctest --output-on-failure -j"$JOBS")
+run_tests build
 
 echo "== ASan+UBSan build"
 run_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_SANITIZE=ON
-(cd build-asan &&
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j"$JOBS")
+  run_tests build-asan
 
 echo "== fuzz targets (clang, libFuzzer)"
 CC=clang CXX=clang++ run_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEL_FUZZ=ON

@@ -65,11 +65,22 @@ protected:
             int status = 0;
             if (waitpid(p, &status, WNOHANG) == p) {
                 std::erase(started_, p);
+                if (WIFSIGNALED(status)) signal_ = WTERMSIG(status);
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
             }
             std::this_thread::sleep_for(10ms);
         } while (std::chrono::steady_clock::now() < end);
         return -1;
+    }
+
+    // What a failure needs to be read: the signal that ended the game, if
+    // any, and the lines the game logged.
+    std::string Diagnosis() const {
+        std::ifstream info(folder_ / "systeminfo.txt", std::ios::binary);
+        std::string log, line;
+        while (std::getline(info, line))
+            if (line.rfind("Level ", 0) == 0) log += QelSDK::FromSjis(line) + "\n";
+        return "\nsignal: " + std::to_string(signal_) + "\nlog:\n" + log;
     }
 
     bool GameHoldsTheMutex() {
@@ -97,6 +108,7 @@ protected:
     std::filesystem::path folder_;
     std::filesystem::path game_;
     std::vector<pid_t> started_;
+    int signal_ = 0;
 };
 
 TEST_F(GameRun, RunsAsOneInstanceAndEndsNormallyOnTermination) {
@@ -105,25 +117,25 @@ TEST_F(GameRun, RunsAsOneInstanceAndEndsNormallyOnTermination) {
     while (!HoldsAFileLock(first) && std::chrono::steady_clock::now() < end) {
         ASSERT_EQ(WaitExit(first, 10ms), -1) << "the game ended at start-up";
     }
-    ASSERT_TRUE(GameHoldsTheMutex());
+    ASSERT_TRUE(GameHoldsTheMutex()) << "no lock within 30 s" << Diagnosis();
 
     // A second copy returns 0 at once.
     pid_t second = Start();
-    EXPECT_EQ(WaitExit(second, 30s), 0);
+    EXPECT_EQ(WaitExit(second, 30s), 0) << "the second copy" << Diagnosis();
 
     // The first keeps running its loop until it is asked to end, and then
     // goes through its normal shutdown.
-    EXPECT_EQ(WaitExit(first, 300ms), -1);
+    EXPECT_EQ(WaitExit(first, 300ms), -1) << "the game ended by itself" << Diagnosis();
     ASSERT_EQ(kill(first, SIGTERM), 0);
-    EXPECT_EQ(WaitExit(first, 30s), 0);
+    EXPECT_EQ(WaitExit(first, 30s), 0) << "after SIGTERM (-1: still running)" << Diagnosis();
     EXPECT_FALSE(GameHoldsTheMutex());
 
     // The shutdown saved, and the support report heads the log.
-    EXPECT_TRUE(std::filesystem::exists(folder_ / "data/system.dat"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "data/system.dat")) << Diagnosis();
     std::ifstream info(folder_ / "systeminfo.txt", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(info)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Config Caps"), std::string::npos);
-    EXPECT_EQ(text.find(SJIS("アーカイブデータの展開に失敗")), std::string::npos);
+    EXPECT_EQ(text.find(SJIS("アーカイブデータの展開に失敗")), std::string::npos) << Diagnosis();
 }
 
 }  // namespace
