@@ -91,12 +91,9 @@ int CLayerDrawEffect024::Init() {
         b.half.clear();
         // The texture coordinates divide by the texture's size: no band is
         // built without its picture.
-        if (!b.picture.HasTextuerBuffer()) continue;
-        const float tw = static_cast<float>(b.picture.GetTextuerBuffer()->GetWidth());
-        const float th = static_cast<float>(b.picture.GetTextuerBuffer()->GetHeight());
-        if (tw <= 0 || th <= 0) continue;
-        const float U = static_cast<float>(b.picture.GetWidth()) / tw;
-        const float V = static_cast<float>(b.picture.GetHeight()) / th;
+        LayerEffect::TextureExtent extent;
+        if (!LayerEffect::GetTextureExtent(b.picture, extent)) continue;
+        const float U = extent.u, V = extent.v;
         for (int i = 0; i <= 64; ++i) {
             const float t = i == 64 ? 1.0f : static_cast<float>(i) / 64.0f;
             const double a = static_cast<double>(kTwoPi) * t;

@@ -16,8 +16,8 @@ struct BeamRow {
     int start;
 };
 const BeamRow kBeams[5] = {
-    {{320, 240, 0}, 0.29670599f, 0},  {{190, 240, 0}, 2.0071287f, 6},
-    {{500, 240, 0}, 1.1170107f, 17},  {{440, 240, 0}, -0.69813174f, 28},
+    {{320, 240, 0}, 0.29670599f, 0}, {{190, 240, 0}, 2.0071287f, 6},
+    {{500, 240, 0}, 1.1170107f, 17}, {{440, 240, 0}, -0.69813174f, 28},
     {{320, 200, 0}, 2.9321532f, 38},
 };
 struct SparkRow {
@@ -26,7 +26,7 @@ struct SparkRow {
     float angle;
 };
 const SparkRow kSparks[5] = {
-    {8, {660, 350, 0}, 0.2618f},   {14, {67, 490, 0}, 1.98968f}, {25, {620, 500, 0}, 1.02974f},
+    {8, {660, 350, 0}, 0.2618f},   {14, {67, 490, 0}, 1.98968f},  {25, {620, 500, 0}, 1.02974f},
     {36, {660, 56, 0}, -0.73304f}, {46, {-20, 277, 0}, 2.93215f},
 };
 struct FlashRow {
@@ -34,7 +34,8 @@ struct FlashRow {
     D3DXVECTOR3 position;
 };
 const FlashRow kFlashes[5] = {
-    {6, {700, 340, 0}}, {12, {67, 500, 0}}, {23, {620, 500, 0}}, {34, {660, 56, 0}}, {44, {-20, 277, 0}},
+    {6, {700, 340, 0}}, {12, {67, 500, 0}},  {23, {620, 500, 0}},
+    {34, {660, 56, 0}}, {44, {-20, 277, 0}},
 };
 const RECT kSparkCells[10] = {
     {1, 192, 128, 224},   {1, 224, 128, 256},   {129, 0, 255, 32},    {129, 32, 255, 64},
@@ -83,10 +84,9 @@ void CLayerDrawEffect046::DrawBeam(CRenderDevice& device, const Beam& b) {
     // The texture coordinates divide by the texture's size: without the
     // picture no beam is built.
     if (!d || !device.IsDeviceReady() || !b.picture.HasTextuerBuffer()) return;
-    ITextuerBuffer* texture = b.picture.GetTextuerBuffer().get();
-    const float tw = static_cast<float>(texture->GetWidth());
-    const float th = static_cast<float>(texture->GetHeight());
-    if (tw <= 0 || th <= 0) return;
+    LayerEffect::TextureExtent extent;
+    if (!LayerEffect::GetTextureExtent(b.picture, extent)) return;
+    const float tw = extent.width, th = extent.height;
     const float m = b.head.GetValue();
     const float ua = 128 / tw, va = 32 / th, vb = 64 / th;
     const std::uint32_t white = LayerEffect::WhiteArgb(255);
@@ -104,7 +104,7 @@ void CLayerDrawEffect046::DrawBeam(CRenderDevice& device, const Beam& b) {
     D3DXMatrixTranslation(&half, -0.5f, 0.5f, 0);
     D3DXMatrixTranslation(&at, b.position.x, b.position.y, b.position.z);
     D3DXMatrixRotationZ(&turn, b.angle);
-    d->SetTextuer(0, texture);
+    d->SetTextuer(0, extent.texture);
     d->SetFVF(FVF_XYZ_DIFFUSE_TEX1);
     d->SetWorldMatrix(0, &half);
     d->MultiplyWorldMatrix(0, &at);
@@ -128,8 +128,8 @@ void CLayerDrawEffect046::Draw(CRenderDevice& device) {
         if (frame_ < kFlashes[i].start || !Running(flashes_[i]) || !glow_.IsLoaded()) continue;
         const std::uint8_t a = flashes_[i].GetValue();
         if (a != 0)
-            device.DrawTexture3DScale(kFlashes[i].position, glow_, {0, 0, 256, 256},
-                                      {8.676f, 7.9f}, {128, 128, 0}, a);
+            device.DrawTexture3DScale(kFlashes[i].position, glow_, {0, 0, 256, 256}, {8.676f, 7.9f},
+                                      {128, 128, 0}, a);
     }
     device.SetBlendMode(0);
 }

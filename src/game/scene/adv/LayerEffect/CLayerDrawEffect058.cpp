@@ -115,33 +115,33 @@ void CLayerDrawEffect058::MovePieces(int spread) {
 void CLayerDrawEffect058::Update() {
     LayerEffect::CountFrame(stateFrames_);
     switch (state_) {
-    case 0:
-        if (stateFrames_ == 120) {
-            dissolve_ = {511, 256, 60, 0};
-            stateFrames_ = 0;
-            state_ = 1;
+        case 0:
+            if (stateFrames_ == 120) {
+                dissolve_ = {511, 256, 60, 0};
+                stateFrames_ = 0;
+                state_ = 1;
+            }
+            break;
+        case 1:
+            if (LayerEffect::Running(dissolve_)) {
+                dissolve_.Step();
+                MovePieces(5120 - 10 * dissolve_.GetValue());
+            }
+            if (!LayerEffect::Running(dissolve_)) {
+                stateFrames_ = 0;
+                speed_ = {12.0f, 4.0f, 60, 0};
+                state_ = 2;
+            }
+            break;
+        default: {
+            const float s = speed_.GetValue();
+            for (Piece& p : pieces_)
+                p.position = {p.position.x + s * p.direction.x, p.position.y + s * p.direction.y,
+                              p.position.z + s * p.direction.z};
+            speed_.Step();
+            fade_.Step();
+            break;
         }
-        break;
-    case 1:
-        if (LayerEffect::Running(dissolve_)) {
-            dissolve_.Step();
-            MovePieces(5120 - 10 * dissolve_.GetValue());
-        }
-        if (!LayerEffect::Running(dissolve_)) {
-            stateFrames_ = 0;
-            speed_ = {12.0f, 4.0f, 60, 0};
-            state_ = 2;
-        }
-        break;
-    default: {
-        const float s = speed_.GetValue();
-        for (Piece& p : pieces_)
-            p.position = {p.position.x + s * p.direction.x, p.position.y + s * p.direction.y,
-                          p.position.z + s * p.direction.z};
-        speed_.Step();
-        fade_.Step();
-        break;
-    }
     }
 }
 
@@ -160,10 +160,9 @@ void CLayerDrawEffect058::DrawPieces(CRenderDevice& device, int a) {
     if (!d || !device.IsDeviceReady() || pieces_.empty() || !picture_.HasTextuerBuffer() ||
         !mask_.HasTextuerBuffer())
         return;
-    ITextuerBuffer* texture = picture_.GetTextuerBuffer().get();
-    const float tw = static_cast<float>(texture->GetWidth());
-    const float th = static_cast<float>(texture->GetHeight());
-    if (tw <= 0 || th <= 0) return;
+    LayerEffect::TextureExtent extent;
+    if (!LayerEffect::GetTextureExtent(picture_, extent)) return;
+    const float tw = extent.width, th = extent.height;
     const D3DXMATRIX view = camera_.GetViewMatrix();
     const D3DXMATRIX& m = camera_.GetProjectionMatrix();
     const float sx = 320 * (m.m[0][0] + m.m[1][0] + m.m[2][0] + m.m[3][0]);
@@ -201,7 +200,7 @@ void CLayerDrawEffect058::DrawPieces(CRenderDevice& device, int a) {
     d->SetAlphaOp(0, a < 256 ? TEXTUREOP_SUBTRACT : TEXTUREOP_ADD);
     d->SetAlphaArg1(0, TEXTUREARG_TEXTURE);
     d->SetAlphaArg2(0, TEXTUREARG_DIFFUSE);
-    d->SetTextuer(1, texture);
+    d->SetTextuer(1, extent.texture);
     d->SetColorOp(1, TEXTUREOP_SELECTARG1);
     d->SetColorArg1(1, TEXTUREARG_TEXTURE);
     d->SetColorArg2(1, TEXTUREARG_CURRENT);
@@ -212,9 +211,9 @@ void CLayerDrawEffect058::DrawPieces(CRenderDevice& device, int a) {
     device.SetBlendMode(1);
     const int triangles = static_cast<int>(vertices_.size() / 3);
     for (int first = 0; first < triangles; first += kTrianglesPerCall)
-        d->DrawPrimitiveUP(&vertices_[static_cast<std::size_t>(first) * 3],
-                           PRIMITIVETYPE_TRIANGLELIST, std::min(kTrianglesPerCall, triangles - first),
-                           static_cast<int>(sizeof(Vertex)));
+        d->DrawPrimitiveUP(
+            &vertices_[static_cast<std::size_t>(first) * 3], PRIMITIVETYPE_TRIANGLELIST,
+            std::min(kTrianglesPerCall, triangles - first), static_cast<int>(sizeof(Vertex)));
     d->SetTextuer(1, nullptr);
     d->SetColorOp(1, TEXTUREOP_DISABLE);
     d->SetAlphaOp(1, TEXTUREOP_DISABLE);

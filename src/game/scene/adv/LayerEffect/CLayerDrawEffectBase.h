@@ -55,6 +55,20 @@ int DrawTexturedList(QelSDK::CRenderDevice& device, const QelSDK::CTextuerImage&
                      const QelSDK::VERTEX_XYZ_DIFFUSE_TEX1* vertices,
                      const QelSDK::D3DXVECTOR3& translation);
 
+// A picture's texture and its size, which texture coordinates divide by,
+// with the share of it the picture fills (its own size over the texture's).
+struct TextureExtent {
+    QelSDK::ITextuerBuffer* texture = nullptr;
+    float width = 0;
+    float height = 0;
+    float u = 0;
+    float v = 0;
+};
+
+// Fills `extent` from the picture; false, with nothing to build from, while
+// the picture has no texture or an empty one.
+bool GetTextureExtent(const QelSDK::CTextuerImage& picture, TextureExtent& extent);
+
 // A full-screen flash over the 640 x 480 game area in white with the
 // alpha; it ignores the camera.
 void DrawFlash(QelSDK::CRenderDevice& device, std::uint8_t alpha);

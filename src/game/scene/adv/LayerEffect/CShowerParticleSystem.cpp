@@ -144,12 +144,9 @@ void CShowerParticleSystem::Update() {
 void CShowerParticleSystem::Draw(CRenderDevice& device, const CTextuerImage& picture, int alpha,
                                  void (*before)(CRenderDevice&)) {
     if (particles_.empty() || !picture.IsLoaded() || !picture.HasTextuerBuffer()) return;
-    ITextuerBuffer* texture = picture.GetTextuerBuffer().get();
-    const float tw = static_cast<float>(texture->GetWidth());
-    const float th = static_cast<float>(texture->GetHeight());
-    if (tw <= 0 || th <= 0) return;
-    const float U = static_cast<float>(picture.GetWidth()) / tw;
-    const float V = static_cast<float>(picture.GetHeight()) / th;
+    LayerEffect::TextureExtent extent;
+    if (!LayerEffect::GetTextureExtent(picture, extent)) return;
+    const float U = extent.u, V = extent.v;
     const float hw = static_cast<float>(picture.GetWidth()) * params_.size / 2;
     const float hh = static_cast<float>(picture.GetHeight()) * params_.size / 2;
     const int effectAlpha = std::clamp(alpha, 0, 255);

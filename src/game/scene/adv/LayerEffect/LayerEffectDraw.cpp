@@ -14,8 +14,8 @@ int DrawTexturedList(CRenderDevice& device, const CTextuerImage& picture, PRIMIT
                      int primitiveCount, const VERTEX_XYZ_DIFFUSE_TEX1* vertices,
                      const D3DXVECTOR3& translation) {
     const std::shared_ptr<IVideoCardDriver>& driver = device.GetDriver();
-    if (!driver || !device.IsDeviceReady() || !picture.IsLoaded() ||
-        !picture.HasTextuerBuffer() || primitiveCount <= 0 || !vertices)
+    if (!driver || !device.IsDeviceReady() || !picture.IsLoaded() || !picture.HasTextuerBuffer() ||
+        primitiveCount <= 0 || !vertices)
         return 1;
     D3DXMATRIX world;
     D3DXMatrixTranslation(&world, translation.x, translation.y, translation.z);
@@ -24,6 +24,17 @@ int DrawTexturedList(CRenderDevice& device, const CTextuerImage& picture, PRIMIT
     driver->SetWorldMatrix(0, &world);
     return driver->DrawPrimitiveUP(vertices, type, primitiveCount,
                                    static_cast<int>(sizeof(VERTEX_XYZ_DIFFUSE_TEX1)));
+}
+
+bool GetTextureExtent(const CTextuerImage& picture, TextureExtent& extent) {
+    if (!picture.HasTextuerBuffer()) return false;
+    ITextuerBuffer* texture = picture.GetTextuerBuffer().get();
+    const float width = static_cast<float>(texture->GetWidth());
+    const float height = static_cast<float>(texture->GetHeight());
+    if (width <= 0 || height <= 0) return false;
+    extent = {texture, width, height, static_cast<float>(picture.GetWidth()) / width,
+              static_cast<float>(picture.GetHeight()) / height};
+    return true;
 }
 
 void DrawFlash(CRenderDevice& device, std::uint8_t alpha) {

@@ -94,12 +94,9 @@ void CStreakField::SpawnByRate(MakeStreak make) {
 void CStreakField::Draw(CRenderDevice& device, const D3DXMATRIX* centre) {
     const std::shared_ptr<IVideoCardDriver>& d = device.GetDriver();
     if (!d || !device.IsDeviceReady() || streaks_.empty() || !picture_.HasTextuerBuffer()) return;
-    ITextuerBuffer* texture = picture_.GetTextuerBuffer().get();
-    const float tw = static_cast<float>(texture->GetWidth());
-    const float th = static_cast<float>(texture->GetHeight());
-    if (tw <= 0 || th <= 0) return;
-    const float U = static_cast<float>(picture_.GetWidth()) / tw;
-    const float V = static_cast<float>(picture_.GetHeight()) / th;
+    TextureExtent extent;
+    if (!GetTextureExtent(picture_, extent)) return;
+    const float U = extent.u, V = extent.v;
     const std::uint32_t white = WhiteArgb(255);
     vertices_.clear();
     vertices_.reserve(streaks_.size() * 6);
@@ -119,7 +116,7 @@ void CStreakField::Draw(CRenderDevice& device, const D3DXMATRIX* centre) {
         D3DXMatrixRotationAxis(&r, &axis_, angle_);
     else
         D3DXMatrixIdentity(&r);  // a zero axis: no rotation
-    d->SetTextuer(0, texture);
+    d->SetTextuer(0, extent.texture);
     d->SetFVF(FVF_XYZ_DIFFUSE_TEX1);
     if (centre) {
         d->SetWorldMatrix(0, centre);
