@@ -102,6 +102,8 @@ TEST_F(BGMPlayer, ResumeNamesTheStoppedTrackAgain) {
     bgm.Resume();
     EXPECT_EQ(bgm.GetTrack(), -1) << "faded out after the stop";
     EXPECT_EQ(bgm.GetCurrentFile(), "");
+    bgm.Tick();
+    EXPECT_EQ(Sample(), 0) << "the stopped music stays silent";
     bgm.Stop();
     bgm.Play(1, 0, true);
     bgm.Stop();

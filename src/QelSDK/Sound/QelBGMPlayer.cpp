@@ -190,12 +190,12 @@ void CBGMPlayer::CarryFade(const MessageFADE& fade) {
         newest.fadingOut = true;
         newest.fade.SetTarget(0.0f, fade.ticks);
     }
+    // Music stopped before this is over: a later resume must not bring it
+    // back, beside the new music or in place of the silence asked for.
+    if (playing_ == 0) streams_.clear();
     if (fade.file.empty()) return;
     auto sound = MakeStream(fade.file, fade.start, fade.loopStart);
     if (!sound) return;
-    // Music stopped before this is over: a later resume must not bring it
-    // back beside the new music.
-    if (playing_ == 0) streams_.clear();
     streams_.push_back({sound, false, {0.0f, 1.0f, fade.ticks, 0}});
     sound->Play();
     playing_ = 1;
