@@ -449,7 +449,14 @@ std::shared_ptr<CLayerDrawEffectBase> MakeEffect(int n, const CDataTag& args) {
     return row->make(args);
 }
 
-bool SetsOwnView(int n) { return n == 12 || n == 13 || n == 58; }
-bool SkipsSnapshot(int n) { return n == 6 || n == 15 || n == 34 || n == 60 || n == 61; }
+bool SetsOwnView(int n) {
+    const EffectRow* row = FindEffectRow(n);
+    return row && row->ownView;
+}
+
+bool SkipsSnapshot(int n) {
+    const EffectRow* row = FindEffectRow(n);
+    return row && row->snapSkip;
+}
 
 }  // namespace LayerEffect

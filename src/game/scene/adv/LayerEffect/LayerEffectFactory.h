@@ -39,9 +39,9 @@ const EffectRow* FindEffectRow(int n);
 // too few arguments, answering an empty pointer after either.
 std::shared_ptr<CLayerDrawEffectBase> MakeEffect(int n, const QelSDK::CDataTag& args);
 
-// The draw flags of the host: effects 12, 13 and 58 set their own view;
-// 6, 15, 34, 60 and 61 are not drawn into snapshots. They hold for the
-// number whether or not its effect is built.
+// The draw flags of the host, from the rows: effects 12, 13 and 58 set
+// their own view; 6, 15, 34, 60 and 61 are not drawn into snapshots. A
+// number without a row has neither.
 bool SetsOwnView(int n);
 bool SkipsSnapshot(int n);
 
