@@ -83,7 +83,7 @@ void CLayerDrawEffect046::DrawBeam(CRenderDevice& device, const Beam& b) {
     const std::shared_ptr<IVideoCardDriver>& d = device.GetDriver();
     // The texture coordinates divide by the texture's size: without the
     // picture no beam is built.
-    if (!d || !device.IsDeviceReady() || !b.picture.HasTextuerBuffer()) return;
+    if (!d || !device.IsDeviceReady()) return;
     LayerEffect::TextureExtent extent;
     if (!LayerEffect::GetTextureExtent(b.picture, extent)) return;
     const float tw = extent.width, th = extent.height;

@@ -157,9 +157,7 @@ void CLayerDrawEffect058::Draw(CRenderDevice& device) {
 
 void CLayerDrawEffect058::DrawPieces(CRenderDevice& device, int a) {
     const std::shared_ptr<IVideoCardDriver>& d = device.GetDriver();
-    if (!d || !device.IsDeviceReady() || pieces_.empty() || !picture_.HasTextuerBuffer() ||
-        !mask_.HasTextuerBuffer())
-        return;
+    if (!d || !device.IsDeviceReady() || pieces_.empty() || !mask_.HasTextuerBuffer()) return;
     LayerEffect::TextureExtent extent;
     if (!LayerEffect::GetTextureExtent(picture_, extent)) return;
     const float tw = extent.width, th = extent.height;

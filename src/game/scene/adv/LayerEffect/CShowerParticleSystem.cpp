@@ -143,7 +143,7 @@ void CShowerParticleSystem::Update() {
 
 void CShowerParticleSystem::Draw(CRenderDevice& device, const CTextuerImage& picture, int alpha,
                                  void (*before)(CRenderDevice&)) {
-    if (particles_.empty() || !picture.IsLoaded() || !picture.HasTextuerBuffer()) return;
+    if (particles_.empty() || !picture.IsLoaded()) return;
     LayerEffect::TextureExtent extent;
     if (!LayerEffect::GetTextureExtent(picture, extent)) return;
     const float U = extent.u, V = extent.v;
