@@ -79,9 +79,14 @@ bool CStreakField::Spawn(MakeStreak make) {
 }
 
 void CStreakField::SpawnByRate(MakeStreak make) {
+    // Without the picture no streak is made: the frame's tries would all
+    // come to nothing.
+    if (!picture_.IsLoaded() || picture_.GetWidth() <= 0) {
+        CountFrame(frame_);
+        return;
+    }
     if (rate_ > 0) {
-        // No more than the cap a frame: without the picture no spawn fills
-        // the list, and a huge rate would loop for ever.
+        // No more than the cap a frame, whatever the rate.
         const int tries = std::min(rate_, kLiveItemCap);
         for (int i = 0; i < tries; ++i)
             if (!Spawn(make)) break;  // full: the rest of this frame's would fail too
@@ -93,7 +98,7 @@ void CStreakField::SpawnByRate(MakeStreak make) {
 
 void CStreakField::Draw(CRenderDevice& device, const D3DXMATRIX* centre) {
     const std::shared_ptr<IVideoCardDriver>& d = device.GetDriver();
-    if (!d || !device.IsDeviceReady() || streaks_.empty() || !picture_.HasTextuerBuffer()) return;
+    if (!d || !device.IsDeviceReady() || streaks_.empty()) return;
     TextureExtent extent;
     if (!GetTextureExtent(picture_, extent)) return;
     const float U = extent.u, V = extent.v;
