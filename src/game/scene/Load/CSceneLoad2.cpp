@@ -1,9 +1,14 @@
 // The load screen's focus graph for the arrow keys. Thumbnails of unused
+
+#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 // slots are disabled, so the moves search for the nearest enabled one.
 #include "scene/Load/CSceneLoadImpl.h"
 
 namespace {
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+using QelSDK::guikey::kDown;
+using QelSDK::guikey::kLeft;
+using QelSDK::guikey::kRight;
+using QelSDK::guikey::kUp;
 constexpr int kNone = -1;
 constexpr int kColumns = 5, kRows = 4;
 }  // namespace

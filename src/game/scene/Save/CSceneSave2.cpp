@@ -1,8 +1,13 @@
 // The save screen's focus graph for the arrow keys.
+
+#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 #include "scene/Save/CSceneSaveImpl.h"
 
 namespace {
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+using QelSDK::guikey::kDown;
+using QelSDK::guikey::kLeft;
+using QelSDK::guikey::kRight;
+using QelSDK::guikey::kUp;
 constexpr int kNone = -1;
 }  // namespace
 

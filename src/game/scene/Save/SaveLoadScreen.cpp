@@ -1,17 +1,19 @@
 #include "scene/Save/SaveLoadScreen.h"
 
 #include "CApp.h"
+#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 #include "QelSDK/Graphic/QelRenderDevice.h"
 #include "scene/Menu/MenuFrame.h"
+#include "scene/Save/PageSelectListener.h"
 #include "scene/Save/SaveButtonListener.h"
 #include "scene/Save/SaveFepListener.h"
-#include "scene/Save/PageSelectListener.h"
 #include "scene/Save/ThumbnailListener.h"
 
 namespace {
 
 constexpr int kBrowsing = 0, kEditing = 1;
-constexpr int kLeft = 37, kRight = 39;
+using QelSDK::guikey::kLeft;
+using QelSDK::guikey::kRight;
 constexpr int kNone = -1;
 
 struct ButtonRow {
@@ -173,9 +175,9 @@ void SaveLoadScreen::SelectPage(int page) {
 void SaveLoadScreen::ShowSelectedControls(bool used) {
     for (int id : {kDelete, kProtect, kComment}) GetButton(id).SetEnableVisible(used, true);
     box_.SetEnable(used);
-    box_.SetText(used ? SaveSlots::CleanComment(
-                            app_->GetSaveFileIndex().GetEntry(Slot(selected_)).comment)
-                      : std::string());
+    box_.SetText(
+        used ? SaveSlots::CleanComment(app_->GetSaveFileIndex().GetEntry(Slot(selected_)).comment)
+             : std::string());
 }
 
 void SaveLoadScreen::ToggleProtect() {
@@ -197,7 +199,8 @@ void SaveLoadScreen::DeleteSelected() {
 
 void SaveLoadScreen::EnableBrowsing(bool enabled) {
     GetButton(kAction).SetEnable(enabled && (config_.emptyThumbsEnabled || Exists(selected_)));
-    for (int p = 0; p < SaveSlots::kPageCount; ++p) GetPageCheck(p).SetEnable(enabled && p != page_);
+    for (int p = 0; p < SaveSlots::kPageCount; ++p)
+        GetPageCheck(p).SetEnable(enabled && p != page_);
     for (int i = 0; i < config_.thumbCount; ++i)
         GetThumb(i).SetEnable(enabled && (config_.emptyThumbsEnabled || Exists(i)));
 }
