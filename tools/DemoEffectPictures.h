@@ -52,16 +52,22 @@ inline Rgba CellColour(int i, std::uint8_t alpha = 255) {
     return c;
 }
 
-// A numbered cell: its colour, a light border, the number in its corner
-// (scaled to the cell's height).
-inline void NumberedCell(Canvas& c, int left, int top, int right, int bottom, int number,
-                         std::uint8_t alpha = 255) {
-    Box(c, left, top, right, bottom, CellColour(number, alpha));
+// A white border one pixel wide just inside the rectangle.
+inline void CellEdge(Canvas& c, int left, int top, int right, int bottom,
+                     std::uint8_t alpha = 255) {
     const Rgba edge{255, 255, 255, alpha};
     Box(c, left, top, right, top + 1, edge);
     Box(c, left, bottom - 1, right, bottom, edge);
     Box(c, left, top, left + 1, bottom, edge);
     Box(c, right - 1, top, right, bottom, edge);
+}
+
+// A numbered cell: its colour, a light border, the number in its corner
+// (scaled to the cell's height).
+inline void NumberedCell(Canvas& c, int left, int top, int right, int bottom, int number,
+                         std::uint8_t alpha = 255) {
+    Box(c, left, top, right, bottom, CellColour(number, alpha));
+    CellEdge(c, left, top, right, bottom, alpha);
     const int scale = std::max(1, std::min((bottom - top) / 8, (right - left) / 16));
     Number(c, left + 2 + scale, top + 2 + scale, number, scale, {255, 255, 255, 255});
 }

@@ -25,11 +25,7 @@ void AddEffectPictures057(const std::string& e, Add&& add) {
                        static_cast<std::uint8_t>((base.b + 3 * 255) / 4),
                        static_cast<std::uint8_t>(std::max(48, across * along / 255))});
             }
-        const Rgba edge{255, 255, 255, 255};
-        Box(c, 0, 0, 50, 1, edge);
-        Box(c, 0, 254, 50, 255, edge);
-        Box(c, 0, 0, 1, 255, edge);
-        Box(c, 49, 0, 50, 255, edge);
+        CellEdge(c, 0, 0, 50, 255);
         Number(c, 19, 8, 0, 4, kWhite);
         return c;
     });
