@@ -1,7 +1,6 @@
 // The load screen's focus graph for the arrow keys. Thumbnails of unused
-
-#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 // slots are disabled, so the moves search for the nearest enabled one.
+#include "QelSDK/Etc/Gui/QelGUIKeys.h"
 #include "scene/Load/CSceneLoadImpl.h"
 
 namespace {

@@ -1,5 +1,4 @@
 // The save screen's focus graph for the arrow keys.
-
 #include "QelSDK/Etc/Gui/QelGUIKeys.h"
 #include "scene/Save/CSceneSaveImpl.h"
 
