@@ -59,8 +59,7 @@ void CStreakField::Init(const StreakParams& params, StreakBox box) {
 }
 
 bool CStreakField::Spawn(MakeStreak make) {
-    // The streak's width comes from the picture's size.
-    if (!picture_.IsLoaded() || picture_.GetWidth() <= 0) return true;
+    if (!HasPicture()) return true;
     if (static_cast<int>(streaks_.size()) >= kLiveItemCap) {
         if (!capLogged_) LogMessage(QEL_HERE, 0, SJIS("線が多すぎます %d"), kLiveItemCap);
         capLogged_ = true;
@@ -79,18 +78,13 @@ bool CStreakField::Spawn(MakeStreak make) {
 }
 
 void CStreakField::SpawnByRate(MakeStreak make) {
-    // Without the picture no streak is made: the frame's tries would all
-    // come to nothing.
-    if (!picture_.IsLoaded() || picture_.GetWidth() <= 0) {
-        CountFrame(frame_);
-        return;
-    }
-    if (rate_ > 0) {
+    // Without the picture the frame's tries would all come to nothing.
+    if (HasPicture() && rate_ > 0) {
         // No more than the cap a frame, whatever the rate.
         const int tries = std::min(rate_, kLiveItemCap);
         for (int i = 0; i < tries; ++i)
             if (!Spawn(make)) break;  // full: the rest of this frame's would fail too
-    } else if (rate_ < 0 && frame_ % rate_ == 0) {
+    } else if (HasPicture() && rate_ < 0 && frame_ % rate_ == 0) {
         Spawn(make);
     }
     CountFrame(frame_);

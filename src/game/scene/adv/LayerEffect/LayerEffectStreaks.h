@@ -66,7 +66,10 @@ public:
     const QelSDK::D3DXVECTOR3& GetAxis() const { return axis_; }
 
 private:
-    // False when the live cap is reached (logged once).
+    // A streak's width comes from the picture's size: none is made without it.
+    bool HasPicture() const { return picture_.IsLoaded() && picture_.GetWidth() > 0; }
+    // False when the live cap is reached (logged once); true, adding
+    // nothing, without the picture.
     bool Spawn(MakeStreak make);
 
     QelSDK::CTextuerImage picture_;
